@@ -1,0 +1,55 @@
+#include "business/app_state.h"
+#include "business/preferences.h"
+#include "business/startup.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStyleFactory>
+
+#include <iostream>
+
+namespace {
+
+// The toolkit reports held modifiers only; both lines show them by name.
+corvane::PressedKeys queryPressedKeys() {
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    std::string names;
+    const std::pair<Qt::KeyboardModifier, const char*> known[] = {
+        {Qt::ShiftModifier, "Shift"}, {Qt::ControlModifier, "Control"}, {Qt::AltModifier, "Alt"},
+        {Qt::MetaModifier, "Meta"}};
+    for (const auto& [mod, name] : known) {
+        if (mods.testFlag(mod)) {
+            names += names.empty() ? name : std::string(", ") + name;
+        }
+    }
+    corvane::PressedKeys keys;
+    keys.physical = "{" + names + "}";
+    keys.logical = keys.physical;
+    keys.altHeld = mods.testFlag(Qt::AltModifier);
+    return keys;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationName(QStringLiteral("corvane-gui"));
+
+    corvane::Preferences prefs;
+    corvane::StartupState startup = corvane::loadStartupState(prefs, queryPressedKeys(), std::cout);
+
+    // Account session: the key store, the account client and the signed-in session are created and
+    // initialised here, before the root view, once account sign-in lands. Until then the tool
+    // starts as if a user were signed in.
+
+    corvane::AppState state(prefs, std::move(startup), nullptr);
+
+    QLabel window(QStringLiteral("No project configured"));
+    window.setWindowTitle(QStringLiteral("Corvane"));
+    window.setAlignment(Qt::AlignCenter);
+    window.resize(1200, 800);
+    window.show();
+    return QApplication::exec();
+}

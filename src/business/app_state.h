@@ -1,0 +1,52 @@
+#pragma once
+
+#include "business/main_navigation.h"
+#include "business/project.h"
+#include "business/project_list_state.h"
+#include "business/startup.h"
+#include "state/cell.h"
+
+#include <QObject>
+
+#include <string>
+
+namespace corvane {
+
+class PlatformHelpers;
+class Preferences;
+
+// How the window's theme is chosen; the default follows the operating system.
+enum class ThemeMode { system, light, dark };
+
+// The application-wide state: one object created in main() and handed to views by pointer, so that
+// every test can start from a fresh one. All cells live for the whole run.
+class AppState : public QObject {
+    Q_OBJECT
+public:
+    AppState(Preferences& prefs, StartupState startup, PlatformHelpers* platformHelpers,
+             QObject* parent = nullptr);
+
+    Preferences& preferences() { return prefs_; }
+    PlatformHelpers* platformHelpers() const { return platformHelpers_; }
+    const ProjectList& initialProjectList() const { return initialProjectList_; }
+    const ProjectPtr& initialProject() const { return initialProject_; }
+
+    // Read once by the home view, which then clears it: the project manager opens at most once.
+    bool shouldShowProjectManager() const { return shouldShowProjectManager_; }
+    void clearShouldShowProjectManager() { shouldShowProjectManager_ = false; }
+
+    Cell<ProjectPtr> projectProvider;
+    Cell<std::string> runModeProvider{"development"};
+    Cell<ThemeMode> themeModeProvider{ThemeMode::system};
+    Cell<MainNavigation> mainNavigationProvider{MainNavigation::sessions};
+    ProjectListState projectListProvider;
+
+private:
+    Preferences& prefs_;
+    PlatformHelpers* platformHelpers_;
+    ProjectList initialProjectList_;
+    ProjectPtr initialProject_;
+    bool shouldShowProjectManager_;
+};
+
+} // namespace corvane

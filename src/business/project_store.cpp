@@ -1,0 +1,112 @@
+#include "business/project_store.h"
+
+#include "shared/yaml_value.h"
+#include "util/text.h"
+
+#include <QStringList>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace corvane {
+namespace {
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string readPubspecName(const std::string& pubspecPath) {
+    std::ifstream in(pubspecPath, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("Cannot open file, path = '" + pubspecPath + "'");
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        throw std::runtime_error("Cannot read file, path = '" + pubspecPath + "'");
+    }
+    const YamlValue doc = parseYaml(buffer.str(), pubspecPath);
+    const YamlValue* name = doc.isMap() ? doc.find("name") : nullptr;
+    if (name == nullptr || !name->isString()) {
+        const std::string found = name == nullptr ? "Null" : name->typeName();
+        throw std::runtime_error("type '" + found + "' is not a subtype of type 'String'");
+    }
+    return name->asString();
+}
+
+} // namespace
+
+ProjectPtr readProjectFromDirectory(const std::string& path) {
+    if (!endsWith(path, "_server")) {
+        return nullptr;
+    }
+    const std::string pubspecPath = path + "/pubspec.yaml";
+    std::string name;
+    try {
+        name = readPubspecName(pubspecPath);
+    } catch (const std::exception& e) {
+        // The failure stays here: the caller just sees no project.
+        std::cout << "Failed to load project: " << e.what() << '\n'
+                  << "#0      readProjectFromDirectory (" << pubspecPath << ")" << std::endl;
+        return nullptr;
+    }
+    if (!fileExists(path + "/config/generator.yaml") || !fileExists(path + "/config/development.yaml")) {
+        return nullptr;
+    }
+    auto project = std::make_shared<Project>();
+    project->path = path;
+    project->name = std::move(name);
+    project->runModes.push_back("development");
+    for (const char* mode : {"staging", "production"}) {
+        if (fileExists(path + "/config/" + mode + ".yaml")) {
+            project->runModes.push_back(mode);
+        }
+    }
+    return project;
+}
+
+ProjectList loadProjectsFromPrefs(const Preferences& prefs) {
+    ProjectList projects;
+    const auto stored = prefs.projects();
+    if (!stored) {
+        return projects;
+    }
+    for (const QString& path : *stored) {
+        if (ProjectPtr project = readProjectFromDirectory(path.toStdString())) {
+            projects.push_back(std::move(project));
+        }
+    }
+    return projects;
+}
+
+ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects) {
+    const auto stored = prefs.currentProjectPath();
+    if (!stored) {
+        return nullptr;
+    }
+    const std::string path = stored->toStdString();
+    for (const ProjectPtr& project : projects) {
+        if (project->path == path) {
+            return project;
+        }
+    }
+    return nullptr;
+}
+
+void storeProjectsInPrefs(Preferences& prefs, const ProjectList& projects) {
+    QStringList paths;
+    for (const ProjectPtr& project : projects) {
+        paths.append(QString::fromStdString(project->path));
+    }
+    prefs.setProjects(paths);
+}
+
+void storeCurrentProjectInPrefs(Preferences& prefs, const ProjectPtr& project) {
+    prefs.setCurrentProjectPath(project ? std::optional<QString>(QString::fromStdString(project->path))
+                                        : std::nullopt);
+}
+
+} // namespace corvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "business/project.h"
+
+#include <ostream>
+#include <string>
+
+namespace corvane {
+
+class Preferences;
+
+// The keyboard state at start-up, as the windowing toolkit reports it.
+struct PressedKeys {
+    std::string physical; // textual form of the physical keys held down
+    std::string logical;  // textual form of the logical keys held down
+    bool altHeld = false; // either Alt key (Option on a Mac keyboard)
+};
+
+// What start-up hands to the application state.
+struct StartupState {
+    ProjectList initialProjectList;
+    ProjectPtr initialProject;
+    bool shouldShowProjectManager = true;
+};
+
+// The project steps of start-up, in order: the two pressed-keys lines, the Alt reset (an empty
+// list, preferences neither read nor changed), otherwise the stored list and current project.
+StartupState loadStartupState(const Preferences& prefs, const PressedKeys& keys, std::ostream& out);
+
+} // namespace corvane
