@@ -46,6 +46,8 @@ void Preferences::setCurrentProjectPath(const std::optional<QString>& path) {
     flush();
 }
 
-void Preferences::flush() { settings_->sync(); }
+void Preferences::flush() {
+    settings_->sync();
+}
 
 } // namespace corvane

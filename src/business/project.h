@@ -9,8 +9,8 @@ namespace corvane {
 // A server project known to the tool. Immutable, created only by reading a directory, and held by
 // shared pointer: two projects are the same project only if they are the same object.
 struct Project {
-    std::string path; // exactly as given; always ends with "_server"
-    std::string name; // "name" of the directory's pubspec.yaml
+    std::string path;                  // exactly as given; always ends with "_server"
+    std::string name;                  // "name" of the directory's pubspec.yaml
     std::vector<std::string> runModes; // "development" first, then "staging", "production" if present
 };
 

@@ -1,14 +1,13 @@
 #include "business/project_store.h"
 
+#include "shared/text_file.h"
 #include "shared/yaml_value.h"
 #include "util/text.h"
 
 #include <QStringList>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace corvane {
 namespace {
@@ -19,22 +18,17 @@ bool fileExists(const std::string& path) {
 }
 
 std::string readPubspecName(const std::string& pubspecPath) {
-    std::ifstream in(pubspecPath, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("Cannot open file, path = '" + pubspecPath + "'");
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    const std::optional<std::string> text = readTextFile(pubspecPath);
+    if (!text) {
         throw std::runtime_error("Cannot read file, path = '" + pubspecPath + "'");
     }
-    const YamlValue doc = parseYaml(buffer.str(), pubspecPath);
+    const YamlValue doc = YamlValue::parse(*text, pubspecPath);
     const YamlValue* name = doc.isMap() ? doc.find("name") : nullptr;
-    if (name == nullptr || !name->isString()) {
-        const std::string found = name == nullptr ? "Null" : name->typeName();
+    if (name == nullptr || !name->isText()) {
+        const std::string found(name == nullptr ? "Null" : name->typeName());
         throw std::runtime_error("type '" + found + "' is not a subtype of type 'String'");
     }
-    return name->asString();
+    return name->asText();
 }
 
 } // namespace

@@ -16,8 +16,7 @@ namespace corvane {
 // An asynchronous computed cell. Every computation starts in the loading state (the previous value
 // is dropped), and the result of a computation that a newer one has superseded is thrown away by a
 // generation counter. Recomputes when an input cell changes or on refresh().
-template <class T>
-class AsyncCell : public CellBase {
+template <class T> class AsyncCell : public CellBase {
 public:
     using Compute = std::function<QCoro::Task<T>()>;
 

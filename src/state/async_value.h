@@ -9,8 +9,7 @@ namespace corvane {
 
 // The value of an asynchronous cell: loading, data or error. The previous data is not kept while
 // loading, so a view never shows stale results under a new filter.
-template <class T>
-class AsyncValue {
+template <class T> class AsyncValue {
 public:
     enum class State { Loading, Data, Error };
 

@@ -8,8 +8,7 @@ namespace corvane {
 
 // A settable cell. set() notifies only when the new value differs from the current one; records
 // are held by std::shared_ptr, so they compare by identity and a new object always notifies.
-template <class T>
-class Cell : public CellBase {
+template <class T> class Cell : public CellBase {
 public:
     explicit Cell(T initial = T{}, QObject* parent = nullptr)
         : CellBase(parent)

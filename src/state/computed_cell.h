@@ -10,8 +10,7 @@ namespace corvane {
 
 // A cell computed from other cells: recomputed at once whenever one of them changes, and notifying
 // its own watchers only when the result differs from the previous one.
-template <class T>
-class ComputedCell : public CellBase {
+template <class T> class ComputedCell : public CellBase {
 public:
     ComputedCell(std::function<T()> compute, std::initializer_list<const CellBase*> inputs,
                  QObject* parent = nullptr)

@@ -60,24 +60,26 @@ private Q_SLOTS:
         QTest::newRow("production without staging")
             << "c_server" << QByteArray("name: shop\n") << (base + QStringList{"production.yaml"}) << "shop"
             << QStringList{"development", "production"} << false;
-        QTest::newRow("quoted number is a text") << "d_server" << QByteArray("name: \"123\"\n") << base << "123"
-                                                 << QStringList{"development"} << false;
-        QTest::newRow("no _server suffix") << "shop" << QByteArray("name: shop\n") << base << ""
-                                           << QStringList{} << false;
+        QTest::newRow("quoted number is a text") << "d_server" << QByteArray("name: \"123\"\n") << base
+                                                 << "123" << QStringList{"development"} << false;
+        QTest::newRow("no _server suffix")
+            << "shop" << QByteArray("name: shop\n") << base << "" << QStringList{} << false;
         QTest::newRow("no development config")
-            << "e_server" << QByteArray("name: shop\n") << QStringList{"generator.yaml", "staging.yaml", "production.yaml"}
-            << "" << QStringList{} << false;
-        QTest::newRow("no generator config") << "f_server" << QByteArray("name: shop\n")
-                                             << QStringList{"development.yaml"} << "" << QStringList{} << false;
-        QTest::newRow("name is a number") << "g_server" << QByteArray("name: 42\n") << base << ""
-                                          << QStringList{} << true;
-        QTest::newRow("name missing") << "h_server" << QByteArray("version: 1.0.0\n") << base << ""
-                                      << QStringList{} << true;
-        QTest::newRow("invalid yaml") << "i_server" << QByteArray("name: [unclosed\n") << base << ""
-                                      << QStringList{} << true;
+            << "e_server" << QByteArray("name: shop\n")
+            << QStringList{"generator.yaml", "staging.yaml", "production.yaml"} << "" << QStringList{}
+            << false;
+        QTest::newRow("no generator config")
+            << "f_server" << QByteArray("name: shop\n") << QStringList{"development.yaml"} << ""
+            << QStringList{} << false;
+        QTest::newRow("name is a number")
+            << "g_server" << QByteArray("name: 42\n") << base << "" << QStringList{} << true;
+        QTest::newRow("name missing")
+            << "h_server" << QByteArray("version: 1.0.0\n") << base << "" << QStringList{} << true;
+        QTest::newRow("invalid yaml")
+            << "i_server" << QByteArray("name: [unclosed\n") << base << "" << QStringList{} << true;
         QTest::newRow("no pubspec") << "j_server" << QByteArray() << base << "" << QStringList{} << true;
-        QTest::newRow("pubspec is a list") << "k_server" << QByteArray("- name\n- x\n") << base << ""
-                                           << QStringList{} << true;
+        QTest::newRow("pubspec is a list")
+            << "k_server" << QByteArray("- name\n- x\n") << base << "" << QStringList{} << true;
     }
 
     void readDirectory() {
@@ -120,7 +122,8 @@ private Q_SLOTS:
         if (printsFailure) {
             const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
             QCOMPARE(lines.size(), 2);
-            QVERIFY2(lines[0].startsWith("Failed to load project: ") && lines[0].size() > 24, qPrintable(out));
+            QVERIFY2(lines[0].startsWith("Failed to load project: ") && lines[0].size() > 24,
+                     qPrintable(out));
         } else {
             QCOMPARE(out, QString());
         }
@@ -151,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(list.get()[3] != list.get()[4]);
 
         // A non-project changes nothing.
-        QVERIFY(list.addProject((root.path() + "/nothing_server").toStdString()) == nullptr);
+        QVERIFY(list.addProject(QString(root.path() + "/nothing_server").toStdString()) == nullptr);
         QCOMPARE(spy.count(), 5);
 
         // The stored list, read back by a second settings object on the same file.
