@@ -77,16 +77,21 @@ bool containsLineTerminator(std::string_view text) {
            text.find("\xE2\x80\xA9") != std::string_view::npos;
 }
 
+// Traces copied on Windows end their lines in "\r\n"; the "\r" is not part of the line.
+std::string_view withoutCarriageReturn(std::string_view line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+}
+
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
+            lines.push_back(withoutCarriageReturn(text.substr(start)));
             return lines;
         }
-        lines.push_back(text.substr(start, end - start));
+        lines.push_back(withoutCarriageReturn(text.substr(start, end - start)));
         start = end + 1;
     }
 }
@@ -330,7 +335,7 @@ StackTrace StackTraceParser::parse(std::string_view text) {
         if (lineEnd == std::string_view::npos) {
             lineEnd = text.size();
         }
-        if (text.substr(lineStart, lineEnd - lineStart) == asyncGap) {
+        if (withoutCarriageReturn(text.substr(lineStart, lineEnd - lineStart)) == asyncGap) {
             parseSingleTrace(text.substr(partStart, lineStart - partStart), frames);
             partStart = lineEnd + 1;
         }

@@ -1,5 +1,7 @@
 #include "platforms/platform_helpers_app.h"
 
+#include "extensions/source_link.h"
+
 #include <QProcess>
 
 #include <iostream>
@@ -20,13 +22,8 @@ bool PlatformHelpersApp::openVSCode(const QString& filePath, std::optional<int> 
               << ':' << numberText(column).toStdString() << " projectPath: " << projectPath.toStdString()
               << std::endl;
 
-    QString target = filePath;
-    if (line) {
-        target += QLatin1Char(':') + QString::number(*line);
-        if (column) {
-            target += QLatin1Char(':') + QString::number(*column);
-        }
-    }
+    const QString target =
+        QString::fromStdString(SourceLink::editorTarget(filePath.toStdString(), line, column));
     std::cout << "Calculated filePath: " << target.toStdString() << std::endl;
 
     QProcess process;

@@ -123,8 +123,8 @@ private Q_SLOTS:
         QTest::newRow("no number") << "# f (a.dart)" << QStringList{"unparsed|# f (a.dart)"};
         QTest::newRow("trailing space")
             << "#0 f (a.dart) \n#1 g (b.dart)" << QStringList{"unparsed|#0 f (a.dart) ", "b.dart|-|-|g"};
-        QTest::newRow("carriage return")
-            << "#0 f (a.dart)\r\n#1 g (b.dart)" << QStringList{"unparsed|#0 f (a.dart)\r", "b.dart|-|-|g"};
+        QTest::newRow("windows line endings") << "#0 f (a.dart)\r\n#1 g (b.dart)\r\n"
+                                              << QStringList{"a.dart|-|-|f", "b.dart|-|-|g"};
         QTest::newRow("line number too large")
             << "#0 f (a.dart:99999999999)" << QStringList{"unparsed|#0 f (a.dart:99999999999)"};
         QTest::newRow("malformed escape in URI")
