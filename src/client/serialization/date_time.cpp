@@ -1,0 +1,329 @@
+#include "client/serialization/date_time.h"
+
+#include "util/errors.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace corvane {
+
+namespace {
+
+constexpr std::int64_t microsPerSecond = 1'000'000;
+constexpr std::int64_t microsPerDay = 86'400 * microsPerSecond;
+constexpr std::int64_t maxDays = 100'000'000;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date; month in 1..12.
+std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = floorDiv(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(std::int64_t z, DateTime::Fields& f) {
+    z += 719468;
+    const std::int64_t era = floorDiv(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    f.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    f.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    f.year = yoe + era * 400 + (f.month <= 2 ? 1 : 0);
+}
+
+bool isLeapYear(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysInMonth(std::int64_t y, int m) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
+}
+
+// Offset of the machine's local time from UTC at the given instant, in seconds.
+std::int64_t localOffsetSeconds(std::int64_t utcSeconds) {
+    std::time_t t = static_cast<std::time_t>(utcSeconds);
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) {
+        return 0;
+    }
+    return tm.tm_gmtoff;
+}
+
+// Microseconds since the epoch of calendar fields read as UTC; months and the time fields carry
+// over. Empty when the result lies outside the supported span.
+bool utcMicros(std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour,
+               std::int64_t minute, std::int64_t second, std::int64_t millisecond, std::int64_t microsecond,
+               std::int64_t& out) {
+    if (year > 400'000 || year < -400'000) {
+        return false;
+    }
+    const std::int64_t months = year * 12 + (month - 1);
+    const std::int64_t y = floorDiv(months, 12);
+    const int m = static_cast<int>(months - y * 12) + 1;
+    const std::int64_t days = daysFromCivil(y, m, 1) + (day - 1);
+    if (days > 2 * maxDays || days < -2 * maxDays) {
+        return false;
+    }
+    std::int64_t total = days * 24;
+    bool overflow = __builtin_add_overflow(total, hour, &total);
+    overflow |= __builtin_mul_overflow(total, 60, &total);
+    overflow |= __builtin_add_overflow(total, minute, &total);
+    overflow |= __builtin_mul_overflow(total, 60, &total);
+    overflow |= __builtin_add_overflow(total, second, &total);
+    overflow |= __builtin_mul_overflow(total, 1000, &total);
+    overflow |= __builtin_add_overflow(total, millisecond, &total);
+    overflow |= __builtin_mul_overflow(total, 1000, &total);
+    overflow |= __builtin_add_overflow(total, microsecond, &total);
+    if (overflow || total > DateTime::maxMicrosecondsSinceEpoch ||
+        total < -DateTime::maxMicrosecondsSinceEpoch) {
+        return false;
+    }
+    out = total;
+    return true;
+}
+
+std::int64_t localToUtcMicros(std::int64_t wallMicros) {
+    const std::int64_t first = localOffsetSeconds(floorDiv(wallMicros, microsPerSecond));
+    std::int64_t utc = wallMicros - first * microsPerSecond;
+    const std::int64_t second = localOffsetSeconds(floorDiv(utc, microsPerSecond));
+    if (second != first) {
+        utc = wallMicros - second * microsPerSecond;
+    }
+    return utc;
+}
+
+DateTime::Fields fieldsOf(std::int64_t micros) {
+    DateTime::Fields f;
+    const std::int64_t days = floorDiv(micros, microsPerDay);
+    std::int64_t rest = micros - days * microsPerDay;
+    civilFromDays(days, f);
+    f.microsecond = static_cast<int>(rest % microsPerSecond);
+    rest /= microsPerSecond;
+    f.second = static_cast<int>(rest % 60);
+    rest /= 60;
+    f.minute = static_cast<int>(rest % 60);
+    f.hour = static_cast<int>(rest / 60);
+    return f;
+}
+
+void appendDigits(std::string& out, std::int64_t value, int width) {
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < width) {
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    }
+    out += digits;
+}
+
+class DateParser {
+public:
+    explicit DateParser(std::string_view text)
+        : s_(text) {}
+
+    DateTime parse() {
+        bool negative = false;
+        if (peek() == '+' || peek() == '-') {
+            negative = get() == '-';
+        }
+        std::size_t run = digitRun();
+        std::int64_t year = 0;
+        int month = 0;
+        int day = 0;
+        if (peek(run) == '-') {
+            require(run >= 4 && run <= 6);
+            year = number(run);
+            expect('-');
+            month = static_cast<int>(number(2));
+            expect('-');
+            day = static_cast<int>(number(2));
+        } else {
+            require(run >= 8 && run <= 10);
+            year = number(run - 4);
+            month = static_cast<int>(number(2));
+            day = static_cast<int>(number(2));
+        }
+        if (negative) {
+            year = -year;
+        }
+        require(month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month));
+
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+        std::int64_t micros = 0;
+        bool hasZone = false;
+        std::int64_t offsetMinutes = 0;
+        if (!atEnd()) {
+            const char sep = get();
+            require(sep == 'T' || sep == 't' || sep == ' ');
+            hour = static_cast<int>(number(2));
+            if (optionalPair(':', minute) && optionalPair(':', second) && (peek() == '.' || peek() == ',')) {
+                ++pos_;
+                std::size_t digits = digitRun();
+                require(digits >= 1);
+                for (std::size_t i = 0; i < 6; ++i) {
+                    micros = micros * 10 + (i < digits ? s_[pos_ + i] - '0' : 0);
+                }
+                pos_ += digits;
+            }
+            if (peek() == ' ' && pos_ + 1 < s_.size()) {
+                ++pos_;
+            }
+            if (peek() == 'Z' || peek() == 'z') {
+                ++pos_;
+                hasZone = true;
+            } else if (peek() == '+' || peek() == '-') {
+                const bool west = get() == '-';
+                const std::int64_t zoneHours = number(2);
+                int zoneMinutes = 0;
+                optionalPair(':', zoneMinutes);
+                require(zoneHours <= 23 && zoneMinutes <= 59);
+                offsetMinutes = (zoneHours * 60 + zoneMinutes) * (west ? -1 : 1);
+                hasZone = true;
+            }
+        }
+        require(atEnd() && hour <= 23 && minute <= 59 && second <= 59);
+
+        std::int64_t result = 0;
+        require(utcMicros(year, month, day, hour, minute - offsetMinutes, second, 0, micros, result));
+        if (!hasZone) {
+            result = localToUtcMicros(result);
+            require(result <= DateTime::maxMicrosecondsSinceEpoch &&
+                    result >= -DateTime::maxMicrosecondsSinceEpoch);
+        }
+        return DateTime::fromMicrosecondsSinceEpoch(result, hasZone);
+    }
+
+private:
+    bool atEnd() const { return pos_ >= s_.size(); }
+    char peek(std::size_t ahead = 0) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
+    char get() { return s_[pos_++]; }
+    void require(bool ok) const {
+        if (!ok) {
+            throw FormatError("Invalid date format: " + std::string(s_));
+        }
+    }
+    void expect(char c) { require(get() == c); }
+    std::size_t digitRun() const {
+        std::size_t n = 0;
+        while (pos_ + n < s_.size() && s_[pos_ + n] >= '0' && s_[pos_ + n] <= '9') {
+            ++n;
+        }
+        return n;
+    }
+    std::int64_t number(std::size_t width) {
+        require(digitRun() >= width);
+        std::int64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            value = value * 10 + (get() - '0');
+        }
+        return value;
+    }
+    // An optional two-digit field, introduced by sep or written right after the previous one.
+    bool optionalPair(char sep, int& out) {
+        if (peek() == sep) {
+            ++pos_;
+            out = static_cast<int>(number(2));
+            return true;
+        }
+        if (digitRun() >= 2) {
+            out = static_cast<int>(number(2));
+            return true;
+        }
+        return false;
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace
+
+DateTime DateTime::fromMicrosecondsSinceEpoch(std::int64_t microseconds, bool isUtc) {
+    if (microseconds > maxMicrosecondsSinceEpoch || microseconds < -maxMicrosecondsSinceEpoch) {
+        throw ArgumentError("Date-time out of range: " + std::to_string(microseconds) + " microseconds");
+    }
+    return DateTime(microseconds, isUtc);
+}
+
+DateTime DateTime::utc(std::int64_t year, int month, int day, int hour, int minute, int second,
+                       int millisecond, int microsecond) {
+    std::int64_t micros = 0;
+    if (!utcMicros(year, month, day, hour, minute, second, millisecond, microsecond, micros)) {
+        throw ArgumentError("Date-time out of range: year " + std::to_string(year));
+    }
+    return DateTime(micros, true);
+}
+
+DateTime DateTime::local(std::int64_t year, int month, int day, int hour, int minute, int second,
+                         int millisecond, int microsecond) {
+    std::int64_t wall = 0;
+    if (!utcMicros(year, month, day, hour, minute, second, millisecond, microsecond, wall)) {
+        throw ArgumentError("Date-time out of range: year " + std::to_string(year));
+    }
+    return fromMicrosecondsSinceEpoch(localToUtcMicros(wall), false);
+}
+
+DateTime DateTime::now() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return DateTime(std::chrono::duration_cast<std::chrono::microseconds>(since).count(), false);
+}
+
+DateTime DateTime::parse(std::string_view text) {
+    return DateParser(text).parse();
+}
+
+std::int64_t DateTime::millisecondsSinceEpoch() const {
+    return floorDiv(microseconds_, 1000);
+}
+
+DateTime::Fields DateTime::fields() const {
+    if (utc_) {
+        return fieldsOf(microseconds_);
+    }
+    const std::int64_t offset = localOffsetSeconds(floorDiv(microseconds_, microsPerSecond));
+    return fieldsOf(microseconds_ + offset * microsPerSecond);
+}
+
+std::string DateTime::toUtcString() const {
+    const Fields f = fieldsOf(microseconds_);
+    std::string out;
+    out.reserve(32);
+    if (f.year >= -9999 && f.year <= 9999) {
+        if (f.year < 0) {
+            out += '-';
+        }
+        appendDigits(out, f.year < 0 ? -f.year : f.year, 4);
+    } else {
+        out += f.year < 0 ? '-' : '+';
+        appendDigits(out, f.year < 0 ? -f.year : f.year, 6);
+    }
+    out += '-';
+    appendDigits(out, f.month, 2);
+    out += '-';
+    appendDigits(out, f.day, 2);
+    out += 'T';
+    appendDigits(out, f.hour, 2);
+    out += ':';
+    appendDigits(out, f.minute, 2);
+    out += ':';
+    appendDigits(out, f.second, 2);
+    out += '.';
+    appendDigits(out, f.microsecond / 1000, 3);
+    if (f.microsecond % 1000 != 0) {
+        appendDigits(out, f.microsecond % 1000, 3);
+    }
+    out += 'Z';
+    return out;
+}
+
+} // namespace corvane

@@ -1,0 +1,127 @@
+#include "client/serialization/serialization_manager.h"
+
+#include "client/serialization/json_extensions.h"
+#include "client/serialization/json_read.h"
+#include "util/errors.h"
+
+namespace corvane {
+
+namespace {
+
+using KindReader = DecodedValue (*)(simdjson::dom::element);
+
+struct ValueKind {
+    std::string_view name;
+    KindReader read;
+};
+
+// The base value kinds in matching order.
+constexpr ValueKind valueKinds[] = {
+    {"int", [](simdjson::dom::element v) { return DecodedValue(readJsonInt(v)); }},
+    {"double", [](simdjson::dom::element v) { return DecodedValue(readJsonDouble(v)); }},
+    {"String", [](simdjson::dom::element v) { return DecodedValue(std::string(readJsonString(v))); }},
+    {"bool", [](simdjson::dom::element v) { return DecodedValue(readJsonBool(v)); }},
+    {"DateTime", [](simdjson::dom::element v) { return DecodedValue(DateTimeJsonExtension::fromJson(v)); }},
+    {"ByteData", [](simdjson::dom::element v) { return DecodedValue(ByteDataJsonExtension::fromJson(v)); }},
+    {"Duration", [](simdjson::dom::element v) { return DecodedValue(DurationJsonExtension::fromJson(v)); }},
+    {"UuidValue", [](simdjson::dom::element v) { return DecodedValue(UuidValueJsonExtension::fromJson(v)); }},
+    {"Uri", [](simdjson::dom::element v) { return DecodedValue(UriJsonExtension::fromJson(v)); }},
+    {"BigInt", [](simdjson::dom::element v) { return DecodedValue(BigIntJsonExtension::fromJson(v)); }},
+};
+
+const ValueKind* findValueKind(std::string_view name) {
+    for (const ValueKind& kind : valueKinds) {
+        if (kind.name == name) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+simdjson::dom::element parseJson(simdjson::dom::parser& parser, std::string_view text) {
+    simdjson::dom::element root;
+    const auto error = parser.parse(text.data(), text.size(), true).get(root);
+    if (error != simdjson::SUCCESS) {
+        throw FormatError(std::string("Invalid JSON: ") + simdjson::error_message(error));
+    }
+    return root;
+}
+
+} // namespace
+
+DecodedValue SerializationManager::decode(std::string_view text, const RequestedType& type) const {
+    simdjson::dom::parser parser;
+    return deserialize(parseJson(parser, text), type);
+}
+
+DecodedValue SerializationManager::decodeWithType(std::string_view text) const {
+    simdjson::dom::parser parser;
+    return deserializeByClassName(ClassNameEnvelope(readJsonObject(parseJson(parser, text))));
+}
+
+DecodedValue SerializationManager::deserialize(simdjson::dom::element value,
+                                               const RequestedType& type) const {
+    const ValueKind* kind = type.arguments().empty() ? findValueKind(type.name()) : nullptr;
+    if (kind == nullptr) {
+        throwTypeNotFound(type);
+    }
+    if (value.is_null()) {
+        if (type.isNullable()) {
+            return {};
+        }
+        throwTypeMismatch("Null", type.toString());
+    }
+    return kind->read(value);
+}
+
+DecodedValue SerializationManager::deserializeByClassName(const ClassNameEnvelope& envelope) const {
+    const auto name = envelope.className();
+    if (name == "null") {
+        return {};
+    }
+    if (name && findValueKind(*name) != nullptr) {
+        return deserialize(envelope.data(), RequestedType(std::string(*name)));
+    }
+    throwClassNameNotFound(envelope);
+}
+
+DecodedValue SerializationManager::deserializeList(simdjson::dom::element value,
+                                                   const RequestedType& listType) const {
+    if (value.is_null() && listType.isNullable()) {
+        return {};
+    }
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) {
+        throwTypeMismatch(value, listType.asNonNullable().toString());
+    }
+    const RequestedType& elementType = listType.elementType();
+    DecodedValue::List out;
+    out.reserve(array.size());
+    for (simdjson::dom::element element : array) {
+        out.push_back(deserialize(element, elementType));
+    }
+    return DecodedValue(std::move(out));
+}
+
+DecodedValue SerializationManager::deserializeTextMap(simdjson::dom::element value,
+                                                      const RequestedType& mapType) {
+    if (value.is_null() && mapType.isNullable()) {
+        return {};
+    }
+    if (!value.is_object()) {
+        throwTypeMismatch(value, mapType.asNonNullable().toString());
+    }
+    DecodedValue::TextMap map;
+    FieldCodec<DecodedValue::TextMap>::read(value, map, FieldContext{});
+    return DecodedValue(std::move(map));
+}
+
+void SerializationManager::throwTypeNotFound(const RequestedType& type) {
+    throw DeserializationTypeNotFoundException("No deserialization found for type " + type.toString());
+}
+
+void SerializationManager::throwClassNameNotFound(const ClassNameEnvelope& envelope) {
+    throw FormatError("No deserialization found for type named " + envelope.classNameForMessage());
+}
+
+} // namespace corvane
