@@ -12,6 +12,10 @@
 #include "client/serialization/serializable_model.h"
 #include "client/serialization/uri.h"
 #include "client/serialization/uuid_value.h"
+#include "client/vectors/bit.h"
+#include "client/vectors/half_vector.h"
+#include "client/vectors/sparse_vector.h"
+#include "client/vectors/vector.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,11 +31,13 @@ namespace corvane {
 struct EnumValue {
     std::string_view typeName;
     std::int64_t index = 0;
+    std::string_view name; // the value's name
+    EnumForm form = EnumForm::byIndex;
     bool operator==(const EnumValue&) const = default;
 };
 
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+template <class T> struct IsStdVector : std::false_type {};
+template <class T> struct IsStdVector<std::vector<T>> : std::true_type {};
 
 template <class> inline constexpr bool alwaysFalse = false;
 
@@ -61,11 +67,19 @@ template <class T> RequestedType requestedTypeOf() {
         return RequestedType("Uri");
     } else if constexpr (std::is_same_v<T, BigInt>) {
         return RequestedType("BigInt");
+    } else if constexpr (std::is_same_v<T, Vector>) {
+        return RequestedType("Vector");
+    } else if constexpr (std::is_same_v<T, HalfVector>) {
+        return RequestedType("HalfVector");
+    } else if constexpr (std::is_same_v<T, SparseVector>) {
+        return RequestedType("SparseVector");
+    } else if constexpr (std::is_same_v<T, Bit>) {
+        return RequestedType("Bit");
     } else if constexpr (IsSharedPtr<T>::value) {
         return RequestedType(std::string(T::element_type::className));
     } else if constexpr (SerializableEnum<T>) {
         return RequestedType(std::string(EnumTraits<T>::name));
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsStdVector<T>::value) {
         return RequestedType::listOf(requestedTypeOf<typename T::value_type>());
     } else if constexpr (std::is_same_v<T, OrderedMap<std::string, std::string>>) {
         return RequestedType::mapOf(RequestedType("String"), RequestedType("String"));
@@ -82,7 +96,8 @@ public:
     using TextMap = OrderedMap<std::string, std::string>;
     using Record = std::shared_ptr<SerializableModel>;
     using Storage = std::variant<std::monostate, std::int64_t, double, std::string, bool, DateTime, ByteData,
-                                 Duration, UuidValue, Uri, BigInt, EnumValue, Record, List, TextMap>;
+                                 Duration, UuidValue, Uri, BigInt, Vector, HalfVector, SparseVector, Bit,
+                                 EnumValue, Record, List, TextMap>;
 
     DecodedValue() = default; // absent
     DecodedValue(std::int64_t v)
@@ -105,9 +120,18 @@ public:
         : storage_(std::move(v)) {}
     DecodedValue(BigInt v)
         : storage_(std::move(v)) {}
+    DecodedValue(Vector v)
+        : storage_(std::move(v)) {}
+    DecodedValue(HalfVector v)
+        : storage_(std::move(v)) {}
+    DecodedValue(SparseVector v)
+        : storage_(std::move(v)) {}
+    DecodedValue(Bit v)
+        : storage_(std::move(v)) {}
     template <SerializableEnum E>
     DecodedValue(E v)
-        : storage_(EnumValue{EnumTraits<E>::name, static_cast<std::int64_t>(v)}) {}
+        : storage_(EnumValue{EnumTraits<E>::name, static_cast<std::int64_t>(v), enumName(v),
+                             EnumTraits<E>::form}) {}
     // A null record pointer is absent.
     template <RecordType R> DecodedValue(std::shared_ptr<R> v) {
         if (v) {
@@ -151,7 +175,7 @@ public:
                 mismatch(requestedTypeOf<T>());
             }
             return static_cast<T>(value->index);
-        } else if constexpr (IsVector<T>::value) {
+        } else if constexpr (IsStdVector<T>::value) {
             const List* list = std::get_if<List>(&storage_);
             if (!list) {
                 mismatch(requestedTypeOf<T>());
@@ -176,5 +200,8 @@ private:
 
     Storage storage_;
 };
+
+// The JSON form of a decoded value, as encode would write the value itself.
+JsonValue toJsonValue(const DecodedValue& value);
 
 } // namespace corvane

@@ -25,6 +25,10 @@ constexpr ValueKind valueKinds[] = {
     {"ByteData", [](simdjson::dom::element v) { return DecodedValue(ByteDataJsonExtension::fromJson(v)); }},
     {"Duration", [](simdjson::dom::element v) { return DecodedValue(DurationJsonExtension::fromJson(v)); }},
     {"UuidValue", [](simdjson::dom::element v) { return DecodedValue(UuidValueJsonExtension::fromJson(v)); }},
+    {"Vector", [](simdjson::dom::element v) { return DecodedValue(Vector::fromJson(v)); }},
+    {"HalfVector", [](simdjson::dom::element v) { return DecodedValue(HalfVector::fromJson(v)); }},
+    {"SparseVector", [](simdjson::dom::element v) { return DecodedValue(SparseVector::fromJson(v)); }},
+    {"Bit", [](simdjson::dom::element v) { return DecodedValue(Bit::fromJson(v)); }},
     {"Uri", [](simdjson::dom::element v) { return DecodedValue(UriJsonExtension::fromJson(v)); }},
     {"BigInt", [](simdjson::dom::element v) { return DecodedValue(BigIntJsonExtension::fromJson(v)); }},
 };

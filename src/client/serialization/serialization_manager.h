@@ -41,8 +41,9 @@ public:
     // deserializeByClassName.
     DecodedValue decodeWithType(std::string_view text) const;
 
-    // The value kinds: int, double, String, bool, DateTime, ByteData, Duration, UuidValue, Uri,
-    // BigInt, each plain or nullable. Any other type: DeserializationTypeNotFoundException.
+    // The value kinds: int, double, String, bool, DateTime, ByteData, Duration, UuidValue, Vector,
+    // HalfVector, SparseVector, Bit, Uri, BigInt, each plain or nullable. Any other type:
+    // DeserializationTypeNotFoundException.
     virtual DecodedValue deserialize(simdjson::dom::element value, const RequestedType& type) const;
 
     // "null" gives absent; the value-kind names read "data" as that kind; any other class name is a

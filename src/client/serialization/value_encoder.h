@@ -10,6 +10,10 @@
 #include "client/serialization/serializable_model.h"
 #include "client/serialization/uri.h"
 #include "client/serialization/uuid_value.h"
+#include "client/vectors/bit.h"
+#include "client/vectors/half_vector.h"
+#include "client/vectors/sparse_vector.h"
+#include "client/vectors/vector.h"
 
 #include <map>
 #include <memory>
@@ -83,6 +87,12 @@ template <SerializableEnum E> JsonValue toJsonValue(E value, EnumForm form = Enu
     }
     return JsonValue(static_cast<std::int64_t>(value));
 }
+
+// Vectors as their lists: reals (a sparse vector in dense form), or truth values for bits.
+JsonValue toJsonValue(const Vector& value);
+JsonValue toJsonValue(const HalfVector& value);
+JsonValue toJsonValue(const SparseVector& value);
+JsonValue toJsonValue(const Bit& value);
 
 // Records: their toJson object; a null pointer is absent.
 inline JsonValue toJsonValue(const SerializableModel& value) {
