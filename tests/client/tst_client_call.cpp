@@ -1,0 +1,260 @@
+#include "call_test_support.h"
+#include "http_test_server.h"
+
+#include "client/call/corvane_client_shared.h"
+#include "client/call/endpoint_ref.h"
+#include "client/call/module_endpoint_caller.h"
+#include "client/call/service_key_manager.h"
+#include "client/serialization/serialization_manager.h"
+
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace corvane;
+
+Q_DECLARE_METATYPE(corvane::EndpointArguments)
+
+namespace {
+
+const SerializationManager baseRegistry;
+
+constexpr CallTimeouts shortTimeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(300)};
+
+// An endpoint with one text operation, to exercise the typed front-end through either caller kind.
+class EchoEndpoint : public EndpointRef {
+public:
+    EchoEndpoint(EndpointCaller& caller, std::string name)
+        : EndpointRef(caller)
+        , name_(std::move(name)) {}
+    std::string_view name() const override { return name_; }
+    QCoro::Task<std::string> fetch(std::string method, EndpointArguments arguments) {
+        return call<std::string>(std::move(method), std::move(arguments));
+    }
+    QCoro::Task<> send(std::string method, EndpointArguments arguments) {
+        return callWithoutResult(std::move(method), std::move(arguments));
+    }
+
+private:
+    std::string name_;
+};
+
+// A port on which nothing listens.
+int closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+// A listening socket whose accept queue is full and never drained: further connection attempts get
+// no answer at all, as with a host that drops packets.
+class SilentListener {
+public:
+    SilentListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        for (int& filler : fillers_) {
+            filler = ::socket(AF_INET, SOCK_STREAM, 0);
+            ::fcntl(filler, F_SETFL, O_NONBLOCK);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        QTest::qWait(100); // let the handshakes of the fillers complete
+    }
+    ~SilentListener() {
+        for (int filler : fillers_) {
+            ::close(filler);
+        }
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int fillers_[2] = {-1, -1};
+    int port_ = 0;
+};
+
+} // namespace
+
+class TestClientCall : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void requestCarriesArgumentsAndMethod_data() {
+        QTest::addColumn<bool>("throughModule");
+        QTest::addColumn<QString>("endpoint");
+        QTest::addColumn<EndpointArguments>("arguments");
+        QTest::addColumn<QString>("expectedPath");
+        QTest::addColumn<QString>("expectedBody");
+
+        QTest::newRow("no arguments") << false << "insights" << EndpointArguments{} << "/insights"
+                                      << R"({"method":"ping"})";
+        QTest::newRow("absent argument is null")
+            << false << "insights" << EndpointArguments{{"numEntries", 100}, {"filter", nullptr}}
+            << "/insights"
+            << R"({"numEntries":100,"filter":null,"method":"ping"})";
+        QTest::newRow("argument named method is replaced in place")
+            << false << "insights" << EndpointArguments{{"method", "other"}, {"a", true}} << "/insights"
+            << R"({"method":"ping","a":true})";
+        QTest::newRow("utf-8 text") << false << "insights" << EndpointArguments{{"path", "café/ü.yaml"}}
+                                    << "/insights"
+                                    << R"({"path":"café/ü.yaml","method":"ping"})";
+        QTest::newRow("module endpoint keeps its prefix")
+            << true << "corvane_auth.email" << EndpointArguments{{"email", "a@b.c"}} << "/corvane_auth.email"
+            << R"({"email":"a@b.c","method":"ping"})";
+    }
+    void requestCarriesArgumentsAndMethod() {
+        QFETCH(bool, throughModule);
+        QFETCH(QString, endpoint);
+        QFETCH(EndpointArguments, arguments);
+        QFETCH(QString, expectedPath);
+        QFETCH(QString, expectedBody);
+
+        HttpTestServer server;
+        server.setAnswer(200, R"("pong")");
+        CorvaneClientShared client(server.host(), baseRegistry, nullptr);
+        ModuleEndpointCaller module(client);
+        EndpointCaller& caller = throughModule ? static_cast<EndpointCaller&>(module) : client;
+        EchoEndpoint echo(caller, endpoint.toStdString());
+        QCOMPARE(&echo.client(), &client);
+
+        QCOMPARE(resultOf(echo.fetch("ping", arguments)), std::string("pong"));
+
+        const auto requests = server.requests();
+        QCOMPARE(requests.size(), 1u);
+        const auto& request = requests.front();
+        QCOMPARE(QString::fromStdString(request.path), expectedPath);
+        QCOMPARE(QString::fromStdString(request.body), expectedBody);
+        QCOMPARE(request.contentType, std::string("application/json; charset=utf-8"));
+        QCOMPARE(request.contentLength, std::to_string(request.body.size()));
+        QVERIFY(!request.hasAuthorization);
+    }
+
+    void authorizationHeader_data() {
+        QTest::addColumn<bool>("hasKeyManager");
+        QTest::addColumn<QString>("secret"); // null: the project has none
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("secret") << true << "s3cret"
+                                << "Basic R1VJOnMzY3JldA==";
+        QTest::newRow("non-ASCII secret is sent as UTF-8") << true << "pässwörd"
+                                                           << "Basic R1VJOnDDpHNzd8O2cmQ=";
+        QTest::newRow("no secret") << true << QString() << "Basic R1VJOm51bGw=";
+    }
+    void authorizationHeader() {
+        QFETCH(bool, hasKeyManager);
+        QFETCH(QString, secret);
+        QFETCH(QString, expected);
+
+        HttpTestServer server;
+        server.setAnswer(200, "");
+        const std::optional<std::string> serviceSecret =
+            secret.isNull() ? std::nullopt : std::optional<std::string>(secret.toStdString());
+        auto keys = hasKeyManager ? std::make_shared<ServiceKeyManager>("GUI", serviceSecret) : nullptr;
+        CorvaneClientShared client(server.host(), baseRegistry, keys);
+        EchoEndpoint echo(client, "insights");
+        resultOf(echo.send("clearAllLogs", {}));
+
+        const auto request = server.requests().at(0);
+        QVERIFY(request.hasAuthorization);
+        QCOMPARE(QString::fromStdString(request.authorization), expected);
+    }
+
+    // A call expecting no result completes on status 200 whatever the body; one expecting a result
+    // decodes it.
+    void resultDecoding_data() {
+        QTest::addColumn<bool>("expectsResult");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("kind");
+
+        QTest::newRow("no result, empty body") << false << QByteArray() << "none";
+        QTest::newRow("no result, garbage body") << false << QByteArray("<html>") << "none";
+        QTest::newRow("no result, invalid UTF-8 body") << false << QByteArray("\"\xff\"") << "FormatError";
+        QTest::newRow("text result, garbage body") << true << QByteArray("<html>") << "FormatError";
+        QTest::newRow("text result, number body") << true << QByteArray("42") << "TypeError";
+    }
+    void resultDecoding() {
+        QFETCH(bool, expectsResult);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, kind);
+
+        HttpTestServer server;
+        server.setAnswer(200, body.toStdString());
+        CorvaneClientShared client(server.host(), baseRegistry, nullptr);
+        EchoEndpoint echo(client, "insights");
+        const auto failure =
+            expectsResult ? failureOf(echo.fetch("fetchFile", {})) : failureOf(echo.send("clearAllLogs", {}));
+        QCOMPARE(describeFailure(failure).first, kind);
+    }
+
+    void refusedConnection() {
+        const int port = closedPort();
+        const std::string host = "http://127.0.0.1:" + std::to_string(port) + "/";
+        CorvaneClientShared client(host, baseRegistry, nullptr, shortTimeouts);
+        EchoEndpoint echo(client, "insights");
+        const auto [kind, text] = describeFailure(failureOf(echo.send("clearAllLogs", {})));
+        QCOMPARE(kind, QString("ConnectionFailure"));
+        QCOMPARE(text, QString("Connection refused: http://127.0.0.1:%1/insights").arg(port));
+    }
+
+    void noConnectionInTime() {
+        SilentListener listener;
+        const std::string host = "http://127.0.0.1:" + std::to_string(listener.port()) + "/";
+        CorvaneClientShared client(host, baseRegistry, nullptr, shortTimeouts);
+        EchoEndpoint echo(client, "insights");
+        const auto [kind, text] = describeFailure(failureOf(echo.send("clearAllLogs", {})));
+        QCOMPARE(kind, QString("ConnectionFailure"));
+        QCOMPARE(text, QString("No connection within 300 milliseconds to http://127.0.0.1:%1/insights")
+                           .arg(listener.port()));
+    }
+
+    // The server accepts and reads but never answers: a time-out, while the event loop keeps turning.
+    void noAnswerInTime() {
+        QTcpServer mute;
+        QVERIFY(mute.listen(QHostAddress::LocalHost));
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(10);
+
+        const std::string host = "http://127.0.0.1:" + std::to_string(mute.serverPort()) + "/";
+        CorvaneClientShared client(host, baseRegistry, nullptr, shortTimeouts);
+        EchoEndpoint echo(client, "insights");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto [kind, text] = describeFailure(failureOf(echo.fetch("getRuntimeSettings", {})));
+        QCOMPARE(kind, QString("TimeoutFailure"));
+        QCOMPARE(text, QString("No answer within 300 milliseconds from http://127.0.0.1:%1/insights")
+                           .arg(mute.serverPort()));
+        QVERIFY2(elapsed.elapsed() < 5000, "the call waited far beyond its time-out");
+        QVERIFY2(ticks >= 15, qPrintable(QString("only %1 timer ticks during the call").arg(ticks)));
+    }
+
+    // The connection that owned the call is dropped (another project chosen) while it waits.
+    void clientDroppedMidCall() {
+        QTcpServer mute;
+        QVERIFY(mute.listen(QHostAddress::LocalHost));
+        const std::string host = "http://127.0.0.1:" + std::to_string(mute.serverPort()) + "/";
+        auto client = std::make_unique<CorvaneClientShared>(host, baseRegistry, nullptr, shortTimeouts);
+        auto echo = std::make_unique<EchoEndpoint>(*client, "insights");
+        QCoro::Task<std::string> task = echo->fetch("getRuntimeSettings", {});
+        echo.reset();
+        client.reset();
+        QCOMPARE(describeFailure(failureOf(std::move(task))).first, QString("TimeoutFailure"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientCall)
+#include "tst_client_call.moc"
