@@ -4,12 +4,15 @@
 #include "util/errors.h"
 #include "util/real_text.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
+#include <sstream>
 
 namespace corvane {
 
@@ -18,7 +21,7 @@ namespace {
 // Aliases can make a small text expand into a huge or cyclic tree (`&a [*a]`); these bounds turn
 // that into a clean error instead of exhausted memory or stack.
 constexpr int kMaxDepth = 1000;
-constexpr std::size_t kMaxNodes = 1'000'000;
+constexpr std::size_t kMaxNodes = 200'000;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -146,6 +149,42 @@ YamlValue resolvePlain(const std::string& text) {
     return YamlValue::text(text);
 }
 
+// Finds where a second document starts, if there is one. The reader's own LoadAll() loops forever on
+// some malformed texts ("&a, b"), so the documents are counted here with a bounded number of steps.
+class DocumentCounter : public YAML::EventHandler {
+public:
+    static std::optional<YAML::Mark> secondDocument(const std::string& source) {
+        std::istringstream stream(source);
+        YAML::Parser parser(stream);
+        DocumentCounter counter;
+        if (parser.HandleNextDocument(counter) && parser.HandleNextDocument(counter)) {
+            return counter.lastStart_;
+        }
+        return std::nullopt;
+    }
+
+    void OnDocumentStart(const YAML::Mark& mark) override { lastStart_ = mark; }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+
+private:
+    YAML::Mark lastStart_ = YAML::Mark::null_mark();
+};
+
+[[noreturn]] void throwSyntaxError(const std::string& fileName, const YAML::Mark& mark,
+                                   const std::string& message) {
+    const bool known = !mark.is_null();
+    throw YamlSyntaxException(fileName, known ? mark.line + 1 : 0, known ? mark.column + 1 : 0, message);
+}
+
 class Converter {
 public:
     explicit Converter(const std::string& fileName)
@@ -195,9 +234,7 @@ private:
     }
 
     [[noreturn]] void fail(const YAML::Node& node, const std::string& message) const {
-        const YAML::Mark mark = node.Mark();
-        const bool known = !mark.is_null();
-        throw YamlSyntaxException(fileName_, known ? mark.line + 1 : 0, known ? mark.column + 1 : 0, message);
+        throwSyntaxError(fileName_, node.Mark(), message);
     }
 
     const std::string& fileName_;
@@ -252,26 +289,18 @@ YamlValue YamlValue::list() {
 }
 
 YamlValue YamlValue::parse(std::string_view source, const std::string& fileName) {
-    std::vector<YAML::Node> documents;
+    const std::string text(source);
+    YAML::Node document;
     try {
-        documents = YAML::LoadAll(std::string(source));
+        if (const std::optional<YAML::Mark> second = DocumentCounter::secondDocument(text)) {
+            throwSyntaxError(fileName, *second, "expected a single document, found more");
+        }
+        document = YAML::Load(text);
     } catch (const YAML::Exception& error) {
-        const bool known = !error.mark.is_null();
-        throw YamlSyntaxException(fileName, known ? error.mark.line + 1 : 0,
-                                  known ? error.mark.column + 1 : 0, error.msg);
-    }
-    if (documents.empty()) {
-        return {};
+        throwSyntaxError(fileName, error.mark, error.msg);
     }
     Converter converter(fileName);
-    YamlValue value = converter.convert(documents.front(), 0);
-    if (documents.size() > 1) {
-        const YAML::Mark mark = documents[1].Mark();
-        const bool known = !mark.is_null();
-        throw YamlSyntaxException(fileName, known ? mark.line + 1 : 0, known ? mark.column + 1 : 0,
-                                  "expected a single document, found more");
-    }
-    return value;
+    return converter.convert(document, 0);
 }
 
 std::string_view YamlValue::typeName(Kind kind) {

@@ -188,12 +188,17 @@ void TestYamlValue::rejectsBadDocuments_data() {
                                    << "Error in f.yaml at line 3, column 1: duplicate mapping key: port";
     QTest::newRow("two documents")
         << "a: 1\n---\nb: 2\n"
-        << 3 << 1 << "Error in f.yaml at line 3, column 1: expected a single document, found more";
+        << 2 << 1 << "Error in f.yaml at line 2, column 1: expected a single document, found more";
+    // The reader's own multi-document loop never ends on this one.
+    QTest::newRow("text after an anchored null") << "&a, b" << 1 << 3
+                                                 << "Error in f.yaml at line 1, column 3: expected a single "
+                                                    "document, found more";
     QTest::newRow("recursive alias") << "&a [*a]" << 1 << 1
                                      << "Error in f.yaml at line 1, column 1: the document nests too deeply "
                                         "(a recursive alias?)";
 
     // Each level repeats the previous one ten times: a few lines that would expand to millions of values.
+    // The error points at the value where the limit was reached.
     std::string bomb = "l0: &l0 [x, x, x, x, x, x, x, x, x, x]\n";
     for (int level = 1; level <= 6; ++level) {
         const std::string previous = "*l" + std::to_string(level - 1);
@@ -204,8 +209,8 @@ void TestYamlValue::rejectsBadDocuments_data() {
         bomb += "]\n";
     }
     QTest::newRow("alias expansion")
-        << QString::fromStdString(bomb) << 1 << 19
-        << "Error in f.yaml at line 1, column 19: the document expands to too many "
+        << QString::fromStdString(bomb) << 1 << 16
+        << "Error in f.yaml at line 1, column 16: the document expands to too many "
            "values";
 }
 
