@@ -124,6 +124,42 @@ void appendDigits(std::string& out, std::int64_t value, int width) {
     out += digits;
 }
 
+// The form this code and servers write, 2024-03-05T14:07:09.250Z or with six fraction digits, read
+// without the general parser: session logs carry two date-times per entry.
+bool parseWireForm(std::string_view s, std::int64_t& out) {
+    const std::size_t n = s.size();
+    if ((n != 24 && n != 27) || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':' ||
+        s[19] != '.' || s[n - 1] != 'Z') {
+        return false;
+    }
+    // Digits at every other position; the separators were checked above.
+    unsigned d[26];
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        d[i] = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
+        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == 19;
+        if (!separator && d[i] > 9) {
+            return false;
+        }
+    }
+    const int year = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
+    const int month = static_cast<int>(d[5] * 10 + d[6]);
+    const int day = static_cast<int>(d[8] * 10 + d[9]);
+    const int hour = static_cast<int>(d[11] * 10 + d[12]);
+    const int minute = static_cast<int>(d[14] * 10 + d[15]);
+    const int second = static_cast<int>(d[17] * 10 + d[18]);
+    std::int64_t micros = (d[20] * 100 + d[21] * 10 + d[22]) * std::int64_t{1000};
+    if (n == 27) {
+        micros += d[23] * 100 + d[24] * 10 + d[25];
+    }
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 59) {
+        return false;
+    }
+    const std::int64_t seconds = ((daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
+    out = seconds * microsPerSecond + micros;
+    return true;
+}
+
 class DateParser {
 public:
     explicit DateParser(std::string_view text)
@@ -279,6 +315,10 @@ DateTime DateTime::now() {
 }
 
 DateTime DateTime::parse(std::string_view text) {
+    std::int64_t micros = 0;
+    if (parseWireForm(text, micros)) {
+        return DateTime(micros, true);
+    }
     return DateParser(text).parse();
 }
 

@@ -186,11 +186,24 @@ private:
             if (index >= n) {
                 index -= n;
             }
-            if (fields_[index].context.key == key) {
+            if (sameKey(fields_[index].context.key, key)) {
                 return index;
             }
         }
         return npos;
+    }
+
+    // Keys are short: compare them inline rather than through a memcmp call.
+    static bool sameKey(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     std::vector<FieldDef<Model>> fields_;

@@ -54,7 +54,7 @@ struct ListJsonExtension {
     }
     // Each element by its own kind.
     template <class T> static JsonArray toJson(const std::vector<T>& list) {
-        return std::get<JsonArray>(toJsonValue(list).storage());
+        return std::move(toJsonValue(list).asArray());
     }
 };
 

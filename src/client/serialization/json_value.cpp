@@ -1,14 +1,55 @@
 #include "client/serialization/json_value.h"
 
+#include "util/errors.h"
 #include "util/real_text.h"
 
 namespace corvane {
 
-JsonValue::JsonValue(JsonArray value)
-    : storage_(std::move(value)) {}
+void JsonValue::requireKind(Kind kind) const {
+    if (kind_ != kind) {
+        throw StateError("The JSON value is not of the requested kind");
+    }
+}
 
-JsonValue::JsonValue(JsonObject value)
-    : storage_(std::move(value)) {}
+bool JsonValue::asBool() const {
+    requireKind(Kind::boolean);
+    return bool_;
+}
+
+std::int64_t JsonValue::asInt() const {
+    requireKind(Kind::integer);
+    return int_;
+}
+
+double JsonValue::asDouble() const {
+    requireKind(Kind::real);
+    return double_;
+}
+
+const std::string& JsonValue::asString() const {
+    requireKind(Kind::string);
+    return string_;
+}
+
+const JsonArray& JsonValue::asArray() const {
+    requireKind(Kind::array);
+    return array_;
+}
+
+JsonArray& JsonValue::asArray() {
+    requireKind(Kind::array);
+    return array_;
+}
+
+const JsonObject& JsonValue::asObject() const {
+    requireKind(Kind::object);
+    return object_;
+}
+
+JsonObject& JsonValue::asObject() {
+    requireKind(Kind::object);
+    return object_;
+}
 
 std::string JsonValue::toCompactString() const {
     std::string out;
@@ -57,41 +98,45 @@ void writeJsonString(std::string& out, std::string_view text) {
 }
 
 void JsonValue::writeCompact(std::string& out) const {
-    struct Writer {
-        std::string& out;
-        void operator()(std::nullptr_t) const { out += "null"; }
-        void operator()(bool b) const { out += b ? "true" : "false"; }
-        void operator()(std::int64_t i) const { out += std::to_string(i); }
-        void operator()(double d) const { out += formatReal(d); }
-        void operator()(const std::string& s) const { writeJsonString(out, s); }
-        void operator()(const JsonArray& array) const {
-            out += '[';
-            bool first = true;
-            for (const auto& element : array) {
-                if (!first) {
-                    out += ',';
-                }
-                first = false;
-                element.writeCompact(out);
+    switch (kind_) {
+    case Kind::null:
+        out += "null";
+        break;
+    case Kind::boolean:
+        out += bool_ ? "true" : "false";
+        break;
+    case Kind::integer:
+        out += std::to_string(int_);
+        break;
+    case Kind::real:
+        out += formatReal(double_);
+        break;
+    case Kind::string:
+        writeJsonString(out, string_);
+        break;
+    case Kind::array:
+        out += '[';
+        for (std::size_t i = 0; i < array_.size(); ++i) {
+            if (i > 0) {
+                out += ',';
             }
-            out += ']';
+            array_[i].writeCompact(out);
         }
-        void operator()(const JsonObject& object) const {
-            out += '{';
-            bool first = true;
-            for (const auto& member : object) {
-                if (!first) {
-                    out += ',';
-                }
-                first = false;
-                writeJsonString(out, member.key);
-                out += ':';
-                member.value.writeCompact(out);
+        out += ']';
+        break;
+    case Kind::object:
+        out += '{';
+        for (std::size_t i = 0; i < object_.size(); ++i) {
+            if (i > 0) {
+                out += ',';
             }
-            out += '}';
+            writeJsonString(out, object_[i].key);
+            out += ':';
+            object_[i].value.writeCompact(out);
         }
-    };
-    std::visit(Writer{out}, storage_);
+        out += '}';
+        break;
+    }
 }
 
 } // namespace corvane

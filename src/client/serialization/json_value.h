@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace corvane {
@@ -23,47 +22,87 @@ using JsonObject = std::vector<JsonMember>;
 
 // A JSON value built for writing. Reading goes through simdjson's DOM instead; this type exists
 // because the wire needs exact forms (key order, reals with ".0") that we write ourselves.
+// (Plain members rather than a std::variant: a variant cannot hold vectors of the still
+// incomplete JsonValue and JsonMember under every standard library.)
 class JsonValue {
 public:
-    using Storage =
-        std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonArray, JsonObject>;
+    enum class Kind { null, boolean, integer, real, string, array, object };
 
-    JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool value)
-        : storage_(value) {}
-    template <WholeNumber I>
-    JsonValue(I value)
-        : storage_(static_cast<std::int64_t>(value)) {}
-    JsonValue(double value)
-        : storage_(value) {}
-    JsonValue(std::string value)
-        : storage_(std::move(value)) {}
-    JsonValue(std::string_view value)
-        : storage_(std::string(value)) {}
-    JsonValue(const char* value)
-        : storage_(std::string(value)) {}
+    JsonValue();
+    JsonValue(std::nullptr_t);
+    JsonValue(bool value);
+    template <WholeNumber I> JsonValue(I value);
+    JsonValue(double value);
+    JsonValue(std::string value);
+    JsonValue(std::string_view value);
+    JsonValue(const char* value);
     JsonValue(JsonArray value);
     JsonValue(JsonObject value);
 
-    bool isNull() const { return std::holds_alternative<std::nullptr_t>(storage_); }
-    bool isObject() const { return std::holds_alternative<JsonObject>(storage_); }
-    bool isArray() const { return std::holds_alternative<JsonArray>(storage_); }
-    const Storage& storage() const { return storage_; }
-    Storage& storage() { return storage_; }
+    Kind kind() const { return kind_; }
+    bool isNull() const { return kind_ == Kind::null; }
+    bool isObject() const { return kind_ == Kind::object; }
+    bool isArray() const { return kind_ == Kind::array; }
+
+    // The value of each kind; StateError when the value is of another kind.
+    bool asBool() const;
+    std::int64_t asInt() const;
+    double asDouble() const;
+    const std::string& asString() const;
+    const JsonArray& asArray() const;
+    JsonArray& asArray();
+    const JsonObject& asObject() const;
+    JsonObject& asObject();
 
     // The compact text: no white space between tokens. Throws ArgumentError for a non-finite real.
     std::string toCompactString() const;
     void writeCompact(std::string& out) const;
 
 private:
-    Storage storage_;
+    void requireKind(Kind kind) const;
+
+    Kind kind_ = Kind::null;
+    bool bool_ = false;
+    std::int64_t int_ = 0;
+    double double_ = 0;
+    std::string string_;
+    JsonArray array_;
+    JsonObject object_;
 };
 
 struct JsonMember {
     std::string key;
     JsonValue value;
 };
+
+// Defined here, where JsonMember is complete.
+inline JsonValue::JsonValue() = default;
+inline JsonValue::JsonValue(std::nullptr_t) {}
+inline JsonValue::JsonValue(bool value)
+    : kind_(Kind::boolean)
+    , bool_(value) {}
+template <WholeNumber I>
+JsonValue::JsonValue(I value)
+    : kind_(Kind::integer)
+    , int_(static_cast<std::int64_t>(value)) {}
+inline JsonValue::JsonValue(double value)
+    : kind_(Kind::real)
+    , double_(value) {}
+inline JsonValue::JsonValue(std::string value)
+    : kind_(Kind::string)
+    , string_(std::move(value)) {}
+inline JsonValue::JsonValue(std::string_view value)
+    : kind_(Kind::string)
+    , string_(value) {}
+inline JsonValue::JsonValue(const char* value)
+    : kind_(Kind::string)
+    , string_(value) {}
+inline JsonValue::JsonValue(JsonArray value)
+    : kind_(Kind::array)
+    , array_(std::move(value)) {}
+inline JsonValue::JsonValue(JsonObject value)
+    : kind_(Kind::object)
+    , object_(std::move(value)) {}
 
 // Appends text as a JSON string literal with the standard escapes.
 void writeJsonString(std::string& out, std::string_view text);

@@ -4,6 +4,8 @@
 #include "client/serialization/json_read.h"
 #include "util/errors.h"
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -42,25 +44,53 @@ const ValueKind* findValueKind(std::string_view name) {
     return nullptr;
 }
 
-simdjson::dom::element parseJson(simdjson::dom::parser& parser, std::string_view text) {
-    simdjson::dom::element root;
-    const auto error = parser.parse(text.data(), text.size(), true).get(root);
+void checkParse(simdjson::error_code error) {
     if (error != simdjson::SUCCESS) {
         throw FormatError(std::string("Invalid JSON: ") + simdjson::error_message(error));
     }
-    return root;
+}
+
+// A parser and a padded copy of the text, kept per thread and reused: a fresh parser and buffer for
+// every answer would fault in tens of megabytes of new pages each time. A decode started while
+// another is running on the same thread (a reader that decodes again) gets its own.
+struct DecodeScratch {
+    simdjson::dom::parser parser;
+    std::string buffer;
+    bool busy = false;
+};
+
+thread_local DecodeScratch scratch;
+
+template <class F> auto withParsed(std::string_view text, F&& use) {
+    if (scratch.busy) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        checkParse(parser.parse(text.data(), text.size(), true).get(root));
+        return use(root);
+    }
+    struct Busy {
+        Busy() { scratch.busy = true; }
+        ~Busy() { scratch.busy = false; }
+    } busy;
+    if (scratch.buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) {
+        scratch.buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
+    }
+    std::copy(text.begin(), text.end(), scratch.buffer.begin());
+    simdjson::dom::element root;
+    checkParse(scratch.parser.parse(scratch.buffer.data(), text.size(), false).get(root));
+    return use(root);
 }
 
 } // namespace
 
 DecodedValue SerializationManager::decode(std::string_view text, const RequestedType& type) const {
-    simdjson::dom::parser parser;
-    return deserialize(parseJson(parser, text), type);
+    return withParsed(text, [&](simdjson::dom::element root) { return deserialize(root, type); });
 }
 
 DecodedValue SerializationManager::decodeWithType(std::string_view text) const {
-    simdjson::dom::parser parser;
-    return deserializeByClassName(ClassNameEnvelope(readJsonObject(parseJson(parser, text))));
+    return withParsed(text, [&](simdjson::dom::element root) {
+        return deserializeByClassName(ClassNameEnvelope(readJsonObject(root)));
+    });
 }
 
 DecodedValue SerializationManager::deserialize(simdjson::dom::element value,
