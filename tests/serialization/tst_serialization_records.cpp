@@ -93,8 +93,13 @@ public:
         if (auto result = readers().read(value, type)) {
             return std::move(*result);
         }
-        if (type.isList() && readers().contains(type.elementType().name())) {
+        if (type.isList() &&
+            (readers().contains(type.elementType().name()) || type.elementType().name() == "Embedded")) {
             return deserializeList(value, type);
+        }
+        // A text holding JSON, decoded again while the outer document is still being read.
+        if (type == RequestedType("Embedded")) {
+            return decode(readJsonString(value), RequestedType("Child"));
         }
         if (type == RequestedType::mapOf(RequestedType("String"), RequestedType("String"), true)) {
             return deserializeTextMap(value, type);
@@ -275,6 +280,17 @@ private Q_SLOTS:
         } catch (const FormatError& e) {
             QCOMPARE(QString::fromStdString(e.what()), expected);
         }
+    }
+
+    void nestedDecodeKeepsTheOuterDocument() {
+        TestRegistry registry;
+        const auto list =
+            registry.decode("[\"{\\\"name\\\":\\\"inner\\\"}\", \"{\\\"name\\\":\\\"second\\\"}\"]",
+                            RequestedType::listOf(RequestedType("Embedded")));
+        const auto children = list.as<std::vector<std::shared_ptr<Child>>>();
+        QCOMPARE(children.size(), std::size_t(2));
+        QCOMPARE(children[0]->name, std::string("inner"));
+        QCOMPARE(children[1]->name, std::string("second"));
     }
 
     void decodeFailures() {

@@ -100,12 +100,15 @@ public:
                                  EnumValue, Record, List, TextMap>;
 
     DecodedValue() = default; // absent
-    DecodedValue(std::int64_t v)
-        : storage_(v) {}
+    template <WholeNumber I>
+    DecodedValue(I v)
+        : storage_(static_cast<std::int64_t>(v)) {}
     DecodedValue(double v)
         : storage_(v) {}
     DecodedValue(std::string v)
         : storage_(std::move(v)) {}
+    DecodedValue(const char* v) // not the pointer-to-bool conversion
+        : storage_(std::string(v)) {}
     DecodedValue(bool v)
         : storage_(v) {}
     DecodedValue(DateTime v)

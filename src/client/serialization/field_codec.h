@@ -24,7 +24,12 @@ struct FieldContext {
 // FieldCodec<T> reads a record field of type T in place from a DOM value and writes it as JSON.
 // `expected` names the JSON kind it needs, for the message of a missing key. There is one
 // specialisation per field kind; a member of another type does not compile.
-template <class T> struct FieldCodec;
+template <class> inline constexpr bool alwaysFalseField = false;
+
+template <class T> struct FieldCodec {
+    static_assert(alwaysFalseField<T>, "no wire form for this member type (whole numbers are std::int64_t, "
+                                       "records std::shared_ptr<R>, lists std::vector<T>)");
+};
 
 template <> struct FieldCodec<std::int64_t> {
     static constexpr std::string_view expected = "int";

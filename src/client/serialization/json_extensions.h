@@ -42,6 +42,20 @@ struct BigIntJsonExtension {
     static BigInt fromJson(simdjson::dom::element value, std::string_view key = {});
 };
 
+// The vector kinds read themselves (a JSON array, or their text form in a JSON string).
+struct VectorJsonExtension {
+    static Vector fromJson(simdjson::dom::element value) { return Vector::fromJson(value); }
+};
+struct HalfVectorJsonExtension {
+    static HalfVector fromJson(simdjson::dom::element value) { return HalfVector::fromJson(value); }
+};
+struct SparseVectorJsonExtension {
+    static SparseVector fromJson(simdjson::dom::element value) { return SparseVector::fromJson(value); }
+};
+struct BitJsonExtension {
+    static Bit fromJson(simdjson::dom::element value) { return Bit::fromJson(value); }
+};
+
 struct ListJsonExtension {
     // Each element through valueToJson, in order.
     template <class T, class F> static JsonArray toJson(const std::vector<T>& list, F&& valueToJson) {
