@@ -1,10 +1,11 @@
 #include "business/app_state.h"
 #include "business/preferences.h"
 #include "business/startup.h"
+#include "platforms/platform_helpers_app.h"
+#include "theme/theme.h"
+#include "views/navigation/corvane_gui_app.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QStyleFactory>
 
 #include <iostream>
 
@@ -14,9 +15,10 @@ namespace {
 corvane::PressedKeys queryPressedKeys() {
     const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     std::string names;
-    const std::pair<Qt::KeyboardModifier, const char*> known[] = {
-        {Qt::ShiftModifier, "Shift"}, {Qt::ControlModifier, "Control"}, {Qt::AltModifier, "Alt"},
-        {Qt::MetaModifier, "Meta"}};
+    const std::pair<Qt::KeyboardModifier, const char*> known[] = {{Qt::ShiftModifier, "Shift"},
+                                                                  {Qt::ControlModifier, "Control"},
+                                                                  {Qt::AltModifier, "Alt"},
+                                                                  {Qt::MetaModifier, "Meta"}};
     for (const auto& [mod, name] : known) {
         if (mods.testFlag(mod)) {
             names += names.empty() ? name : std::string(", ") + name;
@@ -32,8 +34,11 @@ corvane::PressedKeys queryPressedKeys() {
 } // namespace
 
 int main(int argc, char** argv) {
+    corvane::PlatformHelpersApp platformHelpers;
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Taken before our own palette replaces the platform's.
+    const corvane::Appearance systemAppearance =
+        corvane::Theme::systemAppearance(QGuiApplication::palette(), qgetenv("CORVANE_THEME"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("corvane-gui"));
 
@@ -44,11 +49,9 @@ int main(int argc, char** argv) {
     // initialised here, before the root view, once account sign-in lands. Until then the tool
     // starts as if a user were signed in.
 
-    corvane::AppState state(prefs, std::move(startup), nullptr);
+    corvane::AppState state(prefs, std::move(startup), &platformHelpers);
 
-    QLabel window(QStringLiteral("No project configured"));
-    window.setWindowTitle(QStringLiteral("Corvane"));
-    window.setAlignment(Qt::AlignCenter);
+    corvane::CorvaneGuiApp window(state, systemAppearance);
     window.resize(1200, 800);
     window.show();
     return QApplication::exec();

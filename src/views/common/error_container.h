@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace corvane {
+
+class ElidedText;
+
+// A red-tinted box with an error symbol and a text of at most three lines.
+class ErrorContainer : public QWidget {
+    Q_OBJECT
+public:
+    explicit ErrorContainer(const QString& text, QWidget* parent = nullptr);
+
+    QString text() const;
+    // The lines as shown (at most three, the last ending with an ellipsis when the text is longer).
+    QStringList shownLines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void restyle();
+
+    QLabel* icon_;
+    ElidedText* text_;
+};
+
+} // namespace corvane

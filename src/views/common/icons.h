@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace corvane {
+
+// The few symbols the views use, drawn as vectors in one colour so that they follow the theme and
+// need no icon theme on the machine.
+class Icons {
+public:
+    enum class Kind { sessions, health, connectionError, unknownError, error };
+
+    // A pixmap of size x size logical pixels at the given device pixel ratio.
+    static QPixmap pixmap(Kind kind, const QColor& color, int size, qreal devicePixelRatio = 2.0);
+    static QIcon icon(Kind kind, const QColor& color, int size);
+};
+
+} // namespace corvane

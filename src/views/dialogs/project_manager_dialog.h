@@ -1,0 +1,61 @@
+#pragma once
+
+#include "business/project.h"
+#include "state/cell.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QScrollArea;
+
+namespace corvane {
+
+class AppState;
+
+// "Manage Projects": adds project directories, removes them (Delete or Backspace on the list) and
+// chooses the current project ("Select"). Everything but the choice is stored at once.
+class ProjectManagerDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Asks the user for a directory; none when cancelled.
+    using DirectoryPicker = std::function<std::optional<QString>(QWidget* parent)>;
+
+    explicit ProjectManagerDialog(AppState& state, QWidget* parent = nullptr);
+
+    // Replaces the platform's directory picker (tests).
+    void setDirectoryPicker(DirectoryPicker picker) { picker_ = std::move(picker); }
+
+    // The directory read for a chosen one: itself when its name ends with "_server", otherwise its
+    // subdirectory named after it plus "_server" (shop -> shop/shop_server).
+    static QString projectPathFor(const QString& chosenDirectory);
+
+    const ProjectPtr& highlightedProject() const { return selectedProjectProvider_.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void addProject();
+    void selectProject();
+    void removeHighlighted();
+    void rebuildList();
+    void updateControls();
+
+    AppState& state_;
+    DirectoryPicker picker_;
+    // Both start afresh with every opening: the current project highlighted, the controls enabled.
+    Cell<ProjectPtr> selectedProjectProvider_;
+    Cell<bool> uiEnabledProvider_{true};
+    QScrollArea* list_;
+    QPushButton* addButton_;
+    QPushButton* selectButton_;
+};
+
+// Opens the dialog modally over parent; it deletes itself when closed.
+ProjectManagerDialog* showProjectManagerDialog(AppState& state, QWidget* parent);
+
+} // namespace corvane

@@ -1,0 +1,24 @@
+#include "views/exceptions/exception_property.h"
+
+#include "views/common/error_container.h"
+#include "views/exceptions/stack_trace_panel.h"
+
+#include <QVBoxLayout>
+
+namespace corvane {
+
+ExceptionProperty::ExceptionProperty(AppState& state, const QString& error,
+                                     const std::optional<QString>& stackTrace, int horizontalPadding,
+                                     QWidget* parent)
+    : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ErrorContainer(error));
+    if (stackTrace) {
+        layout->addWidget(new StackTracePanel(state, *stackTrace));
+        layout->addSpacing(8);
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,29 @@
+#include "views/navigation/main_navigation_page.h"
+
+#include <QLabel>
+
+namespace corvane {
+namespace {
+
+QWidget* placeholder(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    return label;
+}
+
+} // namespace
+
+QWidget* createMainNavigationPage(MainNavigation page, AppState& /*state*/, QWidget* parent) {
+    switch (page) {
+    case MainNavigation::sessions:
+        return placeholder(QStringLiteral("Sessions page coming soon"), parent);
+    case MainNavigation::health:
+        return placeholder(QStringLiteral("Health page coming soon"), parent);
+    case MainNavigation::database:
+        break;
+    }
+    return new QWidget(parent);
+}
+
+} // namespace corvane

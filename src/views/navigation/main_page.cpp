@@ -1,0 +1,76 @@
+#include "views/navigation/main_page.h"
+
+#include "business/app_state.h"
+#include "views/common/connection_status.h"
+#include "views/common/divider.h"
+#include "views/navigation/main_navigation_page.h"
+#include "views/navigation/navigation_rail.h"
+#include "views/navigation/project_selector.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+MainPage::MainPage(AppState& state, QWidget* parent)
+    : QWidget(parent)
+    , state_(state)
+    , stack_(new QStackedLayout(this))
+    , noProject_(new QLabel(QStringLiteral("No project configured")))
+    , connected_(new QWidget)
+    , rail_(new NavigationRail)
+    , pageHost_(new QVBoxLayout) {
+    noProject_->setAlignment(Qt::AlignCenter);
+    stack_->addWidget(noProject_);
+
+    rail_->addDestination(Icons::Kind::sessions, QStringLiteral("Sessions"));
+    rail_->addDestination(Icons::Kind::health, QStringLiteral("Health"));
+    pageHost_->setContentsMargins(0, 0, 0, 0);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(rail_);
+    body->addWidget(new Divider(Qt::Vertical));
+    body->addLayout(pageHost_, 1);
+    auto* column = new QVBoxLayout(connected_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(body, 1);
+    column->addWidget(new ProjectSelector(state_));
+    stack_->addWidget(connected_);
+
+    connect(rail_, &NavigationRail::destinationSelected, this,
+            [this](int index) { state_.mainNavigationProvider.set(static_cast<MainNavigation>(index)); });
+    connect(&state_.mainNavigationProvider, &CellBase::changed, this, &MainPage::showSelectedPage);
+    connect(connectionStatus(state_).cell, &CellBase::changed, this, &MainPage::showConnection);
+    showConnection();
+}
+
+void MainPage::showConnection() {
+    if (!connectionStatus(state_).connected) {
+        // The pages go with the connection: their own state starts afresh with the next one.
+        delete page_;
+        page_ = nullptr;
+        stack_->setCurrentWidget(noProject_);
+        return;
+    }
+    if (!page_) {
+        showSelectedPage();
+    }
+    stack_->setCurrentWidget(connected_);
+}
+
+void MainPage::showSelectedPage() {
+    const MainNavigation selected = state_.mainNavigationProvider.get();
+    rail_->setSelectedIndex(static_cast<int>(selected));
+    if (!connectionStatus(state_).connected) {
+        return;
+    }
+    delete page_;
+    page_ = createMainNavigationPage(selected, state_, connected_);
+    pageHost_->addWidget(page_);
+}
+
+} // namespace corvane

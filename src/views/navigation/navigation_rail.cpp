@@ -1,0 +1,104 @@
+#include "views/navigation/navigation_rail.h"
+
+#include "theme/desktop_colors.h"
+#include "theme/theme.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace corvane {
+namespace {
+
+constexpr int kRailWidth = 50;
+constexpr int kIconSize = 18;
+
+// One destination: the icon on a pill that is tinted when selected, the label in small print.
+class RailDestination : public QAbstractButton {
+public:
+    RailDestination(Icons::Kind icon, const QString& label)
+        : icon_(icon) {
+        setText(label);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(label);
+        setFixedSize(kRailWidth, 50);
+        QFont small = font();
+        small.setPointSizeF(small.pointSizeF() - 1.5);
+        setFont(small);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const DesktopColors& colors = DesktopColors::of(*this);
+        const QColor foreground = isChecked() ? colors.accent.text : palette().color(QPalette::WindowText);
+        const QRectF pill(width() / 2.0 - 16, 6, 32, 24);
+        if (isChecked() || underMouse()) {
+            QColor fill = isChecked() ? colors.accent.base : palette().color(QPalette::WindowText);
+            fill.setAlphaF(isChecked() ? 0.2 : 0.06);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(pill, 12, 12);
+        }
+        const QPointF iconTopLeft = pill.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0);
+        p.drawPixmap(iconTopLeft, Icons::pixmap(icon_, foreground, kIconSize, devicePixelRatioF()));
+        p.setPen(foreground);
+        p.drawText(QRect(0, 31, width(), height() - 31), Qt::AlignHCenter | Qt::AlignTop, text());
+    }
+
+    void enterEvent(QEnterEvent* event) override {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+
+    void leaveEvent(QEvent* event) override {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+private:
+    Icons::Kind icon_;
+};
+
+} // namespace
+
+NavigationRail::NavigationRail(QWidget* parent)
+    : QWidget(parent)
+    , group_(new QButtonGroup(this))
+    , column_(new QVBoxLayout(this)) {
+    setMinimumWidth(kRailWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    column_->setContentsMargins(0, 8, 0, 8);
+    column_->setSpacing(4);
+    column_->addStretch(1);
+    group_->setExclusive(true);
+    connect(group_, &QButtonGroup::idClicked, this, &NavigationRail::destinationSelected);
+}
+
+void NavigationRail::addDestination(Icons::Kind icon, const QString& label) {
+    auto* button = new RailDestination(icon, label);
+    group_->addButton(button, static_cast<int>(group_->buttons().size()));
+    column_->insertWidget(column_->count() - 1, button);
+    if (group_->buttons().size() == 1) {
+        button->setChecked(true);
+    }
+}
+
+int NavigationRail::selectedIndex() const {
+    return group_->checkedId();
+}
+
+void NavigationRail::setSelectedIndex(int index) {
+    if (QAbstractButton* button = group_->button(index)) {
+        button->setChecked(true);
+    }
+}
+
+void NavigationRail::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::surface(palette()));
+}
+
+} // namespace corvane

@@ -1,0 +1,90 @@
+#include "views/navigation/project_selector.h"
+
+#include "business/app_state.h"
+#include "theme/theme.h"
+#include "util/text.h"
+#include "views/dialogs/project_manager_dialog.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace corvane {
+
+ProjectSelector::ProjectSelector(AppState& state, QWidget* parent)
+    : QWidget(parent)
+    , state_(state)
+    , runMode_(new QComboBox)
+    , projectName_(new QLabel) {
+    setFixedHeight(36);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 1, 8, 0);
+    row->setSpacing(0);
+    row->addWidget(new QLabel(QStringLiteral("Run mode:")));
+    row->addSpacing(8);
+    runMode_->setFixedWidth(140);
+    runMode_->view()->setTextElideMode(Qt::ElideRight);
+    row->addWidget(runMode_);
+    row->addSpacing(16);
+    auto* manage = new QPushButton(QStringLiteral("Manage Projects"));
+    manage->setAutoDefault(false);
+    row->addWidget(manage);
+    row->addSpacing(16);
+    projectName_->setFont(Theme::titleSmall(font()));
+    row->addWidget(projectName_);
+    row->addStretch(1);
+
+    connect(runMode_, &QComboBox::activated, this, [this](int index) {
+        // The stored run mode, not its label.
+        state_.runModeProvider.set(runMode_->itemData(index).toString().toStdString());
+    });
+    connect(manage, &QPushButton::clicked, this, [this] { showProjectManagerDialog(state_, window()); });
+    connect(&state_.projectProvider, &CellBase::changed, this, &ProjectSelector::refresh);
+    connect(&state_.runModeProvider, &CellBase::changed, this, &ProjectSelector::refresh);
+    refresh();
+}
+
+void ProjectSelector::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Theme::divider(palette()));
+    p.drawLine(0, 0, width(), 0);
+}
+
+void ProjectSelector::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        projectName_->setFont(Theme::titleSmall(font()));
+    }
+    QWidget::changeEvent(event);
+}
+
+void ProjectSelector::refresh() {
+    const ProjectPtr project = state_.projectProvider.get();
+    projectName_->setText(project ? QString::fromStdString(project->name) : QString());
+    QStringList modes;
+    if (project) {
+        for (const std::string& mode : project->runModes) {
+            modes.append(QString::fromStdString(mode));
+        }
+    }
+    QStringList shown;
+    for (int i = 0; i < runMode_->count(); ++i) {
+        shown.append(runMode_->itemData(i).toString());
+    }
+    // Items are only replaced when the project's run modes differ: this also runs while the
+    // drop-down is still handling the choice that changed the run mode.
+    if (shown != modes) {
+        const QSignalBlocker block(runMode_);
+        runMode_->clear();
+        for (const QString& mode : modes) {
+            runMode_->addItem(QString::fromStdString(firstToUpperCase(mode.toStdString())), mode);
+        }
+    }
+    // A run mode the project has no configuration for selects nothing.
+    runMode_->setCurrentIndex(runMode_->findData(QString::fromStdString(state_.runModeProvider.get())));
+}
+
+} // namespace corvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "views/pages/error_page.h"
+
+#include <QDialog>
+
+namespace corvane {
+
+// "Error Details": the project, path, run mode and host the failure happened with, then the error
+// and its stack trace. Rebuilt when the project, the run mode or the connection changes.
+class ErrorPage::ErrorDetailsDialog : public QDialog {
+public:
+    ErrorDetailsDialog(AppState& state, const std::exception_ptr& error,
+                       const std::optional<std::string>& stackTrace, QWidget* parent);
+
+private:
+    void rebuild();
+
+    AppState& state_;
+    QString errorText_;
+    std::optional<QString> stackTrace_;
+    QWidget* content_;
+    QWidget* shown_ = nullptr;
+};
+
+} // namespace corvane

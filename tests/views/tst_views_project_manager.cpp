@@ -1,0 +1,205 @@
+#include "views/dialogs/project_manager_dialog.h"
+
+#include "view_test_support.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+
+using namespace corvane;
+using namespace views_test;
+
+namespace {
+
+QPushButton* buttonIn(const QWidget* root, const QString& text) {
+    for (QPushButton* b : root->findChildren<QPushButton*>()) {
+        if (b->text() == text) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* tileOf(const QWidget* dialog, const std::string& path) {
+    for (QWidget* tile : dialog->findChildren<QWidget*>("projectTile")) {
+        if (visibleLabel(tile, QString::fromStdString(path))) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+QStringList storedProjects(const QString& iniPath) {
+    return QSettings(iniPath, QSettings::IniFormat).value("projects").toStringList();
+}
+
+} // namespace
+
+class TestProjectManager : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void projectPath_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder named shop") << "/home/me/shop"
+                                           << "/home/me/shop/shop_server";
+        QTest::newRow("trailing separators") << "/home/me/shop//"
+                                             << "/home/me/shop/shop_server";
+        QTest::newRow("already a server folder") << "/home/me/shop/shop_server"
+                                                 << "/home/me/shop/shop_server";
+        QTest::newRow("root") << "/"
+                              << "/_server";
+    }
+
+    void projectPath() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, expected);
+        QCOMPARE(ProjectManagerDialog::projectPathFor(chosen), expected);
+    }
+
+    void addsChosenFolder_data() {
+        QTest::addColumn<QString>("chosen"); // relative to the temporary folder
+        QTest::addColumn<QString>("added");  // empty: nothing added
+        QTest::newRow("folder named shop") << "shop"
+                                           << "shop/shop_server";
+        QTest::newRow("the server folder itself") << "shop/shop_server"
+                                                  << "shop/shop_server";
+        QTest::newRow("not a project") << "empty"
+                                       << "";
+    }
+
+    void addsChosenFolder() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, added);
+        Fixture f;
+        const QString existing = writeProject(f.dir.path(), "zeta_server", "zeta");
+        writeProject(f.dir.path(), "shop/shop_server", "shop");
+        QDir().mkpath(f.dir.path() + "/empty");
+        AppState& state = f.start({existing}, existing);
+
+        ProjectManagerDialog dialog(state);
+        int pickerCalls = 0;
+        dialog.setDirectoryPicker([&](QWidget*) -> std::optional<QString> {
+            ++pickerCalls;
+            // The controls stay disabled while the picker is open.
+            [&] {
+                QVERIFY(!buttonIn(&dialog, "Add Project")->isEnabled());
+                QVERIFY(!buttonIn(&dialog, "Select")->isEnabled());
+            }();
+            return f.dir.path() + "/" + chosen;
+        });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.highlightedProject(), state.projectProvider.get());
+
+        QTest::mouseClick(buttonIn(&dialog, "Add Project"), Qt::LeftButton);
+        QCOMPARE(pickerCalls, 1);
+        QVERIFY(buttonIn(&dialog, "Add Project")->isEnabled());
+        QVERIFY(qobject_cast<QScrollArea*>(QApplication::focusWidget()));
+        const ProjectList& projects = state.projectListProvider.get();
+        if (added.isEmpty()) {
+            QCOMPARE(projects.size(), size_t(1));
+            QCOMPARE(dialog.highlightedProject(), state.projectProvider.get());
+            QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &dialog);
+            return;
+        }
+        const std::string addedPath = QString(f.dir.path() + "/" + added).toStdString();
+        QCOMPARE(projects.size(), size_t(2));
+        QCOMPARE(projects.front()->path, addedPath); // sorted by name: shop before zeta
+        QCOMPARE(dialog.highlightedProject(), projects.front());
+        QVERIFY(tileOf(&dialog, addedPath));
+        QVERIFY(buttonIn(&dialog, "Select")->isEnabled());
+        // Added at once, not yet current.
+        QCOMPARE(state.projectProvider.get()->path, existing.toStdString());
+        QCOMPARE(storedProjects(f.dir.path() + "/prefs.ini"),
+                 (QStringList{QString::fromStdString(addedPath), existing}));
+    }
+
+    void cancelledPickerAddsNothing() {
+        Fixture f;
+        AppState& state = f.start();
+        ProjectManagerDialog dialog(state);
+        dialog.setDirectoryPicker([](QWidget*) { return std::optional<QString>(); });
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::mouseClick(buttonIn(&dialog, "Add Project"), Qt::LeftButton);
+        QVERIFY(state.projectListProvider.get().empty());
+        QVERIFY(buttonIn(&dialog, "Add Project")->isEnabled());
+        QVERIFY(!buttonIn(&dialog, "Select")->isEnabled());
+        QVERIFY(qobject_cast<QScrollArea*>(QApplication::focusWidget()));
+    }
+
+    void selectNeedsHighlight() {
+        Fixture f;
+        const QString a = writeProject(f.dir.path(), "a_server", "alpha");
+        const QString b = writeProject(f.dir.path(), "b_server", "beta");
+        AppState& state = f.start({a, b});
+        QCOMPARE(state.projectProvider.get(), nullptr);
+
+        auto* dialog = showProjectManagerDialog(state, nullptr);
+        QPointer<ProjectManagerDialog> alive(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QPushButton* select = buttonIn(dialog, "Select");
+        QVERIFY(select->isDefault());
+        QVERIFY(!select->isEnabled());
+        QVERIFY(saveScreenshot(*dialog, "project_manager_dialog_empty_highlight"));
+
+        QTest::mouseClick(tileOf(dialog, b.toStdString()), Qt::LeftButton);
+        QCOMPARE(dialog->highlightedProject()->path, b.toStdString());
+        QVERIFY(select->isEnabled());
+        QVERIFY(saveScreenshot(*dialog, "project_manager_dialog"));
+
+        QTest::mouseClick(select, Qt::LeftButton);
+        QCOMPARE(state.projectProvider.get()->path, b.toStdString());
+        QCOMPARE(QSettings(f.dir.path() + "/prefs.ini", QSettings::IniFormat).value("current_project_path"),
+                 QVariant(b));
+        QTRY_VERIFY(!alive);
+    }
+
+    void keysRemoveExactlyOne_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("highlightCurrent");
+        QTest::newRow("delete, other project") << int(Qt::Key_Delete) << false;
+        QTest::newRow("backspace, other project") << int(Qt::Key_Backspace) << false;
+        QTest::newRow("delete, current project") << int(Qt::Key_Delete) << true;
+    }
+
+    void keysRemoveExactlyOne() {
+        QFETCH(int, key);
+        QFETCH(bool, highlightCurrent);
+        Fixture f;
+        const QString a = writeProject(f.dir.path(), "a_server", "alpha");
+        const QString b = writeProject(f.dir.path(), "b_server", "beta");
+        const QString c = writeProject(f.dir.path(), "c_server", "gamma");
+        AppState& state = f.start({a, b, c}, a);
+        const ProjectPtr current = state.projectProvider.get();
+
+        ProjectManagerDialog dialog(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QString target = highlightCurrent ? a : b;
+        QTest::mouseClick(tileOf(&dialog, target.toStdString()), Qt::LeftButton);
+        QWidget* list = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QScrollArea*>(list));
+
+        // Press and release: the release finds nothing highlighted and removes nothing more.
+        QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(state.projectListProvider.get().size(), size_t(2));
+        for (const ProjectPtr& p : state.projectListProvider.get()) {
+            QVERIFY(p->path != target.toStdString());
+        }
+        QVERIFY(!tileOf(&dialog, target.toStdString()));
+        QCOMPARE(dialog.highlightedProject(), nullptr);
+        QVERIFY(!buttonIn(&dialog, "Select")->isEnabled());
+        QCOMPARE(state.projectProvider.get(), highlightCurrent ? nullptr : current);
+        QCOMPARE(storedProjects(f.dir.path() + "/prefs.ini").size(), 2);
+
+        // Other keys are passed on and remove nothing.
+        QTest::mouseClick(tileOf(&dialog, c.toStdString()), Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_X);
+        QCOMPARE(state.projectListProvider.get().size(), size_t(2));
+    }
+};
+
+QTEST_MAIN(TestProjectManager)
+#include "tst_views_project_manager.moc"
