@@ -154,6 +154,10 @@ private Q_SLOTS:
         // Writing gives back the same text, keys in table order.
         QCOMPARE(parent->toString(), std::string(fullParent));
         QCOMPARE(SerializationManager::encode(parent), std::string(fullParent));
+        // A list element outlives the record that read it.
+        const std::shared_ptr<Child> second = parent->children[1];
+        parent.reset();
+        QCOMPARE(second->size, std::optional<std::int64_t>(-1));
     }
 
     void absentOptionalFieldsHaveNoKeyAndReadBackAbsent() {

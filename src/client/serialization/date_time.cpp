@@ -132,25 +132,28 @@ bool parseWireForm(std::string_view s, std::int64_t& out) {
         s[19] != '.' || s[n - 1] != 'Z') {
         return false;
     }
-    // Digits at every other position; the separators were checked above.
-    unsigned d[26];
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        d[i] = static_cast<unsigned char>(s[i]) - static_cast<unsigned>('0');
-        const bool separator = i == 4 || i == 7 || i == 10 || i == 13 || i == 16 || i == 19;
-        if (!separator && d[i] > 9) {
-            return false;
-        }
+    const auto digit = [&](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(s[i])) - '0';
+    };
+    static constexpr std::size_t positions[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
+    bool bad = false;
+    for (std::size_t i : positions) {
+        bad |= digit(i) > 9;
     }
-    const int year = static_cast<int>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
-    const int month = static_cast<int>(d[5] * 10 + d[6]);
-    const int day = static_cast<int>(d[8] * 10 + d[9]);
-    const int hour = static_cast<int>(d[11] * 10 + d[12]);
-    const int minute = static_cast<int>(d[14] * 10 + d[15]);
-    const int second = static_cast<int>(d[17] * 10 + d[18]);
-    std::int64_t micros = (d[20] * 100 + d[21] * 10 + d[22]) * std::int64_t{1000};
+    std::int64_t micros = (digit(20) * 100 + digit(21) * 10 + digit(22)) * std::int64_t{1000};
     if (n == 27) {
-        micros += d[23] * 100 + d[24] * 10 + d[25];
+        bad |= digit(23) > 9 || digit(24) > 9 || digit(25) > 9;
+        micros += digit(23) * 100 + digit(24) * 10 + digit(25);
     }
+    if (bad) {
+        return false;
+    }
+    const int year = static_cast<int>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
+    const int month = static_cast<int>(digit(5) * 10 + digit(6));
+    const int day = static_cast<int>(digit(8) * 10 + digit(9));
+    const int hour = static_cast<int>(digit(11) * 10 + digit(12));
+    const int minute = static_cast<int>(digit(14) * 10 + digit(15));
+    const int second = static_cast<int>(digit(17) * 10 + digit(18));
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
         second > 59) {
         return false;

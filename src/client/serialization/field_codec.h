@@ -21,6 +21,10 @@ struct FieldContext {
     std::optional<EnumForm> enumForm;
 };
 
+template <class T> struct IsRecordPointer : std::false_type {};
+template <class R>
+struct IsRecordPointer<std::shared_ptr<R>> : std::bool_constant<std::is_base_of_v<SerializableModel, R>> {};
+
 // FieldCodec<T> reads a record field of type T in place from a DOM value and writes it as JSON.
 // `expected` names the JSON kind it needs, for the message of a missing key. There is one
 // specialisation per field kind; a member of another type does not compile.
@@ -108,17 +112,37 @@ template <RecordType R> struct FieldCodec<std::shared_ptr<R>> {
 };
 
 // A list: a JSON array, each element read by the element's codec (JSON null is no element).
+// The records of one list are made in one allocation that they share: a session log holds
+// hundreds of thousands of entries, and one allocation each was the largest cost of reading them.
 template <class T> struct FieldCodec<std::vector<T>> {
     static constexpr std::string_view expected = "List";
     static void read(simdjson::dom::element v, std::vector<T>& out, const FieldContext& c) {
         const simdjson::dom::array array = readJsonArray(v, c.key);
+        const std::size_t size = array.size();
         out.clear();
-        out.reserve(array.size());
-        for (simdjson::dom::element element : array) {
-            if (element.is_null()) {
-                throwTypeMismatch("Null", FieldCodec<T>::expected, c.key);
+        out.reserve(size);
+        if constexpr (IsRecordPointer<T>::value) {
+            using R = typename T::element_type;
+            if (size == 0) {
+                return;
             }
-            FieldCodec<T>::read(element, out.emplace_back(), c);
+            const std::shared_ptr<R[]> block(new R[size]);
+            std::size_t i = 0;
+            for (simdjson::dom::element element : array) {
+                if (element.is_null()) {
+                    throwTypeMismatch("Null", FieldCodec<T>::expected, c.key);
+                }
+                R& record = block[i++];
+                R::readInto(record, element, c.key);
+                out.emplace_back(block, &record);
+            }
+        } else {
+            for (simdjson::dom::element element : array) {
+                if (element.is_null()) {
+                    throwTypeMismatch("Null", FieldCodec<T>::expected, c.key);
+                }
+                FieldCodec<T>::read(element, out.emplace_back(), c);
+            }
         }
     }
     static JsonValue write(const std::vector<T>& value, const FieldContext& c) {

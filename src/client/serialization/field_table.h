@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -193,17 +194,38 @@ private:
         return npos;
     }
 
-    // Keys are short: compare them inline rather than through a memcmp call.
+    // Keys are short: compare them in a few word loads rather than byte by byte or through a call.
     static bool sameKey(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) {
+        const std::size_t n = a.size();
+        if (n != b.size()) {
             return false;
         }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i]) {
+        const char* p = a.data();
+        const char* q = b.data();
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 <= n; i += 8) {
+                if (load<std::uint64_t>(p + i) != load<std::uint64_t>(q + i)) {
+                    return false;
+                }
+            }
+            return load<std::uint64_t>(p + n - 8) == load<std::uint64_t>(q + n - 8);
+        }
+        if (n >= 4) {
+            return load<std::uint32_t>(p) == load<std::uint32_t>(q) &&
+                   load<std::uint32_t>(p + n - 4) == load<std::uint32_t>(q + n - 4);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] != q[i]) {
                 return false;
             }
         }
         return true;
+    }
+
+    template <class Word> static Word load(const char* at) {
+        Word w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
     }
 
     std::vector<FieldDef<Model>> fields_;

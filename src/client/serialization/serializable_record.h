@@ -23,8 +23,13 @@ public:
     // Reads a JSON object; any other JSON value is a TypeError (naming key when given).
     static std::shared_ptr<Derived> fromJson(simdjson::dom::element json, std::string_view key = {}) {
         auto record = std::make_shared<Derived>();
-        Derived::fields().read(*record, readJsonObject(json, key));
+        readInto(*record, json, key);
         return record;
+    }
+
+    // Reads a JSON object into a record made beforehand.
+    static void readInto(Derived& record, simdjson::dom::element json, std::string_view key = {}) {
+        Derived::fields().read(record, readJsonObject(json, key));
     }
 };
 

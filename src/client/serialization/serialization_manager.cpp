@@ -61,33 +61,37 @@ struct DecodeScratch {
 
 thread_local DecodeScratch scratch;
 
-template <class F> auto withParsed(std::string_view text, F&& use) {
+template <class F> auto withParsed(JsonText json, F&& use) {
+    const std::string_view text = json.text();
+    simdjson::dom::element root;
     if (scratch.busy) {
         simdjson::dom::parser parser;
-        simdjson::dom::element root;
-        checkParse(parser.parse(text.data(), text.size(), true).get(root));
+        checkParse(parser.parse(text.data(), text.size(), !json.isPadded()).get(root));
         return use(root);
     }
     struct Busy {
         Busy() { scratch.busy = true; }
         ~Busy() { scratch.busy = false; }
     } busy;
+    if (json.isPadded()) {
+        checkParse(scratch.parser.parse(text.data(), text.size(), false).get(root));
+        return use(root);
+    }
     if (scratch.buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) {
         scratch.buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
     }
     std::copy(text.begin(), text.end(), scratch.buffer.begin());
-    simdjson::dom::element root;
     checkParse(scratch.parser.parse(scratch.buffer.data(), text.size(), false).get(root));
     return use(root);
 }
 
 } // namespace
 
-DecodedValue SerializationManager::decode(std::string_view text, const RequestedType& type) const {
+DecodedValue SerializationManager::decode(JsonText text, const RequestedType& type) const {
     return withParsed(text, [&](simdjson::dom::element root) { return deserialize(root, type); });
 }
 
-DecodedValue SerializationManager::decodeWithType(std::string_view text) const {
+DecodedValue SerializationManager::decodeWithType(JsonText text) const {
     return withParsed(text, [&](simdjson::dom::element root) {
         return deserializeByClassName(ClassNameEnvelope(readJsonObject(root)));
     });

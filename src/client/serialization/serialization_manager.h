@@ -3,6 +3,7 @@
 #include "client/serialization/class_name_envelope.h"
 #include "client/serialization/decoded_value.h"
 #include "client/serialization/deserialization_type_not_found_exception.h"
+#include "client/serialization/json_text.h"
 #include "client/serialization/requested_type.h"
 #include "client/serialization/value_encoder.h"
 
@@ -30,16 +31,16 @@ public:
     }
 
     // Parses text (FormatError when it is no JSON) and deserializes it as type.
-    DecodedValue decode(std::string_view text, const RequestedType& type) const;
+    DecodedValue decode(JsonText text, const RequestedType& type) const;
     // The typed front-end: the requested type is requestedTypeOf<T>().
     //   auto result = registry.decode<std::shared_ptr<SessionLogResult>>(body);
-    template <class T> T decode(std::string_view text) const {
+    template <class T> T decode(JsonText text) const {
         return decode(text, requestedTypeOf<T>()).template as<T>();
     }
 
     // Parses text as a class-name envelope: a JSON object (TypeError otherwise) handed to
     // deserializeByClassName.
-    DecodedValue decodeWithType(std::string_view text) const;
+    DecodedValue decodeWithType(JsonText text) const;
 
     // The value kinds: int, double, String, bool, DateTime, ByteData, Duration, UuidValue, Vector,
     // HalfVector, SparseVector, Bit, Uri, BigInt, each plain or nullable. Any other type:
@@ -62,7 +63,7 @@ protected:
 };
 
 // The typed front-end as a free function: decode<std::shared_ptr<SessionLogResult>>(registry, body).
-template <class T> T decode(const SerializationManager& manager, std::string_view text) {
+template <class T> T decode(const SerializationManager& manager, JsonText text) {
     return manager.decode<T>(text);
 }
 
