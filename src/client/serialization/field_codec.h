@@ -118,7 +118,7 @@ template <class T> struct FieldCodec<std::vector<T>> {
     static constexpr std::string_view expected = "List";
     static void read(simdjson::dom::element v, std::vector<T>& out, const FieldContext& c) {
         const simdjson::dom::array array = readJsonArray(v, c.key);
-        const std::size_t size = array.size();
+        const std::size_t size = jsonArraySize(array);
         out.clear();
         out.reserve(size);
         if constexpr (IsRecordPointer<T>::value) {

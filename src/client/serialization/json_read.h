@@ -80,4 +80,17 @@ inline simdjson::dom::array readJsonArray(simdjson::dom::element value, std::str
     return out;
 }
 
+// The number of elements. simdjson's own count stops at 0xFFFFFF; larger arrays are counted.
+inline std::size_t jsonArraySize(simdjson::dom::array array) {
+    const std::size_t saturated = 0xFFFFFF;
+    std::size_t size = array.size();
+    if (size == saturated) {
+        size = 0;
+        for ([[maybe_unused]] simdjson::dom::element element : array) {
+            ++size;
+        }
+    }
+    return size;
+}
+
 } // namespace corvane
