@@ -1,6 +1,7 @@
 #include "theme/theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -80,6 +81,12 @@ void Theme::apply(Appearance appearance) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
     QApplication::setPalette(palette(appearance));
+    // Qt hands the change to child widgets itself but reaches windows only through their platform
+    // window, which the offscreen platform does not always forward; tell them directly.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QEvent change(QEvent::ApplicationPaletteChange);
+        QCoreApplication::sendEvent(window, &change);
+    }
 }
 
 Appearance Theme::appearanceOf(const QPalette& palette) {

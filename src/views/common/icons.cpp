@@ -31,13 +31,14 @@ void draw(QPainter& p, Icons::Kind kind, const QColor& color) {
         break;
     }
     case Icons::Kind::connectionError: {
-        QPainterPath cloud;
-        cloud.addEllipse(QPointF(8.5, 14), 4.5, 4.5);
-        cloud.addEllipse(QPointF(13.5, 10.5), 6, 6);
-        cloud.addEllipse(QPointF(18, 14.5), 4, 4);
+        auto circle = [](qreal x, qreal y, qreal r) {
+            QPainterPath path;
+            path.addEllipse(QPointF(x, y), r, r);
+            return path;
+        };
         QPainterPath body;
-        body.addRect(QRectF(8.5, 12, 9.5, 6.5));
-        cloud = cloud.united(body).simplified();
+        body.addRoundedRect(QRectF(4, 12.5, 18, 7), 3.5, 3.5);
+        const QPainterPath cloud = circle(8.5, 13.5, 4).united(circle(13.5, 10.5, 5.5)).united(body);
         p.drawPath(cloud);
         // The slash is cut out of the cloud so it reads on any background.
         p.setCompositionMode(QPainter::CompositionMode_Clear);

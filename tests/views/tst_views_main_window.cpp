@@ -1,0 +1,185 @@
+#include "views/dialogs/project_manager_dialog.h"
+#include "views/navigation/corvane_gui_app.h"
+#include "views/navigation/home.h"
+#include "views/navigation/project_selector.h"
+
+#include "view_test_support.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollArea>
+
+using namespace corvane;
+using namespace views_test;
+
+namespace {
+
+QList<ProjectManagerDialog*> openDialogs() {
+    QList<ProjectManagerDialog*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<ProjectManagerDialog*>(w); d && d->isVisible()) {
+            out << d;
+        }
+    }
+    return out;
+}
+
+QAbstractButton* button(const QWidget* root, const QString& text) {
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (b->text() == text && b->isVisible()) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        for (ProjectManagerDialog* d : openDialogs()) {
+            d->close();
+        }
+        QTest::qWait(0);
+    }
+
+    void firstStartOpensProjectManagerOnce() {
+        Fixture f;
+        AppState& state = f.start();
+        QVERIFY(state.shouldShowProjectManager());
+
+        CorvaneGuiApp window(state, Appearance::light);
+        window.resize(900, 600);
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Corvane"));
+        QVERIFY(visibleLabel(&window, "No project configured"));
+        QVERIFY(!button(&window, "Sessions"));
+        QVERIFY(!button(&window, "Manage Projects"));
+        QVERIFY2(openDialogs().isEmpty(), "the project manager waits for the first frame");
+
+        QTRY_COMPARE(openDialogs().size(), 1);
+        QVERIFY(!state.shouldShowProjectManager());
+        openDialogs().first()->close();
+
+        // Neither a later change nor a new home view opens it again.
+        const QString path = writeProject(f.dir.path(), "a_server", "a");
+        ProjectPtr project = state.projectListProvider.addProject(path.toStdString());
+        state.projectProvider.set(project);
+        state.projectProvider.set(nullptr);
+        Home second(state);
+        second.show();
+        QTest::qWait(50);
+        QVERIFY(openDialogs().isEmpty());
+    }
+
+    void runModeDropDown() {
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop", {"development", "production"});
+        AppState& state = f.start({path}, path);
+        QVERIFY(!state.shouldShowProjectManager());
+
+        CorvaneGuiApp window(state, Appearance::light);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* selector = window.findChild<ProjectSelector*>();
+        QVERIFY(selector && selector->isVisible());
+        QCOMPARE(selector->height(), 36);
+        QVERIFY(visibleLabel(selector, "shop"));
+        auto* modes = selector->findChild<QComboBox*>();
+        QCOMPARE(modes->width(), 140);
+        QCOMPARE(modes->count(), 2);
+        QCOMPARE(modes->itemText(0), QStringLiteral("Development"));
+        QCOMPARE(modes->itemText(1), QStringLiteral("Production"));
+        QCOMPARE(modes->currentText(), QStringLiteral("Development"));
+
+        modes->setFocus();
+        QTest::keyClick(modes, Qt::Key_Down);
+        QCOMPARE(state.runModeProvider.get(), std::string("production"));
+        QCOMPARE(modes->currentText(), QStringLiteral("Production"));
+
+        // A run mode changed elsewhere shows in the drop-down.
+        state.runModeProvider.set("development");
+        QCOMPARE(modes->currentIndex(), 0);
+        QTest::qWait(20);
+        QVERIFY(openDialogs().isEmpty());
+    }
+
+    void railSelectsPage() {
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
+        AppState& state = f.start({path}, path);
+        CorvaneGuiApp window(state, Appearance::light);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(visibleLabel(&window, "Sessions page coming soon"));
+
+        QTest::mouseClick(button(&window, "Health"), Qt::LeftButton);
+        QCOMPARE(state.mainNavigationProvider.get(), MainNavigation::health);
+        QTRY_VERIFY(visibleLabel(&window, "Health page coming soon"));
+        QVERIFY(!visibleLabel(&window, "Sessions page coming soon"));
+
+        state.mainNavigationProvider.set(MainNavigation::sessions);
+        QVERIFY(button(&window, "Sessions")->isChecked());
+        QTRY_VERIFY(visibleLabel(&window, "Sessions page coming soon"));
+    }
+
+    void removingCurrentProjectShowsNoProject() {
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
+        AppState& state = f.start({path}, path);
+        CorvaneGuiApp window(state, Appearance::light);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QTest::mouseClick(button(&window, "Manage Projects"), Qt::LeftButton);
+        QCOMPARE(openDialogs().size(), 1);
+        ProjectManagerDialog* dialog = openDialogs().first();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QCOMPARE(dialog->highlightedProject(), state.projectProvider.get());
+        QTRY_VERIFY(qobject_cast<QScrollArea*>(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(state.projectProvider.get(), nullptr);
+        QVERIFY(state.projectListProvider.get().empty());
+        QVERIFY(visibleLabel(&window, "No project configured"));
+        QVERIFY(!window.findChild<ProjectSelector*>()->isVisible());
+        QVERIFY(!button(&window, "Sessions"));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << int(ThemeMode::light);
+        QTest::newRow("dark") << int(ThemeMode::dark);
+    }
+
+    void screenshots() {
+        QFETCH(int, mode);
+        Fixture f;
+        const QString path =
+            writeProject(f.dir.path(), "shop_server", "shop", {"development", "staging", "production"});
+        AppState& state = f.start({path}, path);
+        state.themeModeProvider.set(static_cast<ThemeMode>(mode));
+        CorvaneGuiApp window(state, Appearance::light);
+        window.resize(1000, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Appearance expected = mode == int(ThemeMode::dark) ? Appearance::dark : Appearance::light;
+        QCOMPARE(Theme::appearanceOf(window), expected);
+        QVERIFY(saveScreenshot(window, QStringLiteral("main_window_") + QTest::currentDataTag()));
+
+        // The theme follows a later change of the mode.
+        state.themeModeProvider.set(ThemeMode::system);
+        qDebug() << QApplication::palette().color(QPalette::Window)
+                 << window.palette().color(QPalette::Window);
+        QCOMPARE(Theme::appearanceOf(window), Appearance::light);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_views_main_window.moc"
