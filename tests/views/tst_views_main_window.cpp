@@ -175,8 +175,6 @@ private Q_SLOTS:
 
         // The theme follows a later change of the mode.
         state.themeModeProvider.set(ThemeMode::system);
-        qDebug() << QApplication::palette().color(QPalette::Window)
-                 << window.palette().color(QPalette::Window);
         QCOMPARE(Theme::appearanceOf(window), Appearance::light);
     }
 };
