@@ -1,0 +1,27 @@
+#pragma once
+
+#include "client/serialization/serializable_record.h"
+#include "protocol/service/log_entry.h"
+#include "protocol/service/message_log_entry.h"
+#include "protocol/service/query_log_entry.h"
+#include "protocol/service/session_log_entry.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// One session with its queries, log entries and stream messages.
+struct SessionLogInfo : SerializableRecord<SessionLogInfo> {
+    static constexpr std::string_view className = "SessionLogInfo";
+
+    std::shared_ptr<SessionLogEntry> sessionLogEntry;
+    std::vector<std::shared_ptr<QueryLogEntry>> queries;
+    std::vector<std::shared_ptr<LogEntry>> logs;
+    std::vector<std::shared_ptr<MessageLogEntry>> messages;
+
+    static const FieldTable<SessionLogInfo>& fields();
+};
+
+} // namespace corvane

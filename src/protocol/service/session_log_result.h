@@ -1,0 +1,21 @@
+#pragma once
+
+#include "client/serialization/serializable_record.h"
+#include "protocol/service/session_log_info.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace corvane {
+
+// The answer of getSessionLog: the sessions in the server's order.
+struct SessionLogResult : SerializableRecord<SessionLogResult> {
+    static constexpr std::string_view className = "SessionLogResult";
+
+    std::vector<std::shared_ptr<SessionLogInfo>> sessionLog;
+
+    static const FieldTable<SessionLogResult>& fields();
+};
+
+} // namespace corvane
