@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(DateTime)
 
 namespace {
 
-// Runs body with the machine's time zone set to the POSIX zone spec, then restores it.
+// Runs body with the machine's time zone set to the given POSIX TZ value, then restores it.
 template <class F> void inTimeZone(const char* zone, F body) {
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
