@@ -23,18 +23,24 @@ public:
     struct Answer {
         int status = 200;
         std::string body;
+        std::chrono::milliseconds delay{0};
     };
 
     HttpTestServer() {
         server_.set_tcp_nodelay(true);
         server_.Post(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            requests_.push_back(Request{request.path, request.body, request.has_header("authorization"),
-                                        request.get_header_value("authorization"),
-                                        request.get_header_value("content-type"),
-                                        request.get_header_value("content-length")});
-            response.status = answer_.status;
-            response.set_content(answer_.body, "application/json; charset=utf-8");
+            Answer answer;
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back(Request{request.path, request.body, request.has_header("authorization"),
+                                            request.get_header_value("authorization"),
+                                            request.get_header_value("content-type"),
+                                            request.get_header_value("content-length")});
+                answer = answer_;
+            }
+            std::this_thread::sleep_for(answer.delay);
+            response.status = answer.status;
+            response.set_content(answer.body, "application/json; charset=utf-8");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -52,9 +58,9 @@ public:
     int port() const { return port_; }
     std::string host() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
-    void setAnswer(int status, std::string body) {
+    void setAnswer(int status, std::string body, std::chrono::milliseconds delay = {}) {
         std::lock_guard lock(mutex_);
-        answer_ = Answer{status, std::move(body)};
+        answer_ = Answer{status, std::move(body), delay};
     }
 
     std::vector<Request> requests() const {

@@ -242,6 +242,18 @@ private Q_SLOTS:
         QVERIFY2(ticks >= 15, qPrintable(QString("only %1 timer ticks during the call").arg(ticks)));
     }
 
+    // A slow server on a kept-alive connection: waiting for the answer is no connection failure.
+    void slowAnswerOnReusedConnection() {
+        HttpTestServer server;
+        server.setAnswer(200, R"("done")", std::chrono::milliseconds(600));
+        const CallTimeouts timeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(3000)};
+        CorvaneClientShared client(server.host(), baseRegistry, nullptr, timeouts);
+        EchoEndpoint echo(client, "insights");
+        QCOMPARE(resultOf(echo.fetch("fetchFile", {})), std::string("done"));
+        QCOMPARE(resultOf(echo.fetch("fetchFile", {})), std::string("done"));
+        QCOMPARE(server.requests().size(), 2u);
+    }
+
     // The connection that owned the call is dropped (another project chosen) while it waits.
     void clientDroppedMidCall() {
         QTcpServer mute;

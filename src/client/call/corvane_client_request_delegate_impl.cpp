@@ -67,6 +67,9 @@ QNetworkRequest buildRequest(const QUrl& url, const std::optional<std::string>& 
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // The time-outs hang on requestSent, which the HTTP/1.1 handler reports for new and reused
+    // connections alike.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     return request;
 }
 
