@@ -1,13 +1,16 @@
 #pragma once
 
+#include "business/config_handler.h"
 #include "business/main_navigation.h"
 #include "business/project.h"
 #include "business/project_list_state.h"
 #include "business/startup.h"
 #include "state/cell.h"
+#include "state/computed_cell.h"
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 
 namespace corvane {
@@ -40,8 +43,13 @@ public:
     Cell<ThemeMode> themeModeProvider{ThemeMode::system};
     Cell<MainNavigation> mainNavigationProvider{MainNavigation::sessions};
     ProjectListState projectListProvider;
+    // The connection to the current project's server in the current run mode, or none. A project whose
+    // configuration fails is reported on standard output and removed after the next frame.
+    ComputedCell<std::shared_ptr<ConfigHandler>> projectConfigProvider;
 
 private:
+    std::shared_ptr<ConfigHandler> connectProject();
+
     Preferences& prefs_;
     PlatformHelpers* platformHelpers_;
     ProjectList initialProjectList_;

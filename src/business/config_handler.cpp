@@ -1,0 +1,32 @@
+#include "business/config_handler.h"
+
+#include "client/call/service_key_manager.h"
+#include "protocol/service/endpoints/client.h"
+#include "shared/corvane_config.h"
+#include "shared/password_manager.h"
+#include "util/errors.h"
+
+#include <filesystem>
+
+namespace corvane {
+
+ConfigHandler::ConfigHandler(const std::string& projectPath, const std::string& runMode,
+                             const EnvironmentMap& environment, CallTimeouts timeouts) {
+    // The configuration and password paths, and the source paths of stack frames, are relative to it.
+    std::filesystem::current_path(projectPath);
+    const PasswordMap passwords = PasswordManager(runMode).loadPasswords(environment);
+    const CorvaneConfig config = CorvaneConfig::load(runMode, passwords, environment);
+    serviceKeyManager_ = std::make_shared<ServiceKeyManager>("GUI", config.serviceSecret());
+    const auto& insights = config.insightsServer();
+    if (!insights) {
+        throw StateError("Project is missing insights server config");
+    }
+    // Only the public address counts: the tool reaches the server from outside.
+    const std::string host = insights->publicScheme + "://" + insights->publicHost + ":" +
+                             std::to_string(insights->publicPort) + "/";
+    client_ = std::make_unique<service::Client>(host, serviceKeyManager_, timeouts);
+}
+
+ConfigHandler::~ConfigHandler() = default;
+
+} // namespace corvane

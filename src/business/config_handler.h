@@ -1,0 +1,39 @@
+#pragma once
+
+#include "client/call/call_timeouts.h"
+#include "shared/process_environment.h"
+
+#include <memory>
+#include <string>
+
+namespace corvane {
+
+class ServiceKeyManager;
+namespace service {
+class Client;
+}
+
+// The connection to one project's server in one run mode: the service client of the insights endpoint
+// and the service key that authorizes its calls. Built once, never changed; a change of project or run
+// mode builds a new one.
+class ConfigHandler {
+public:
+    // In this order: makes projectPath the working directory of the whole process (it stays so, also
+    // when the build fails), loads the run mode's passwords and configuration from there, and creates
+    // the client for the insights server's public address. Fails with the loaders' failures and with
+    // StateError "Project is missing insights server config".
+    ConfigHandler(const std::string& projectPath, const std::string& runMode,
+                  const EnvironmentMap& environment, CallTimeouts timeouts = {});
+    ~ConfigHandler();
+    ConfigHandler(const ConfigHandler&) = delete;
+    ConfigHandler& operator=(const ConfigHandler&) = delete;
+
+    service::Client& client() const { return *client_; }
+    const std::shared_ptr<ServiceKeyManager>& serviceKeyManager() const { return serviceKeyManager_; }
+
+private:
+    std::shared_ptr<ServiceKeyManager> serviceKeyManager_;
+    std::unique_ptr<service::Client> client_;
+};
+
+} // namespace corvane
