@@ -1,0 +1,43 @@
+#pragma once
+
+#include "client/serialization/date_time.h"
+#include "protocol/service/session_log_filter.h"
+#include "protocol/service/session_log_info.h"
+#include "protocol/service/session_log_result.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace corvane::sample {
+
+// The generated session log of the demo shop: method calls, streams with their messages, future
+// calls and a few module calls over the hours before the server started, on three servers of
+// which server "2" stopped ten minutes before the start. Some sessions are slow, some failed and
+// some still open; log entries come in every level and queries include slow and failing ones.
+// Everything follows from the seed and the start time: the same pair gives the same bytes.
+class SessionDataSet {
+public:
+    static constexpr int defaultSessionCount = 320;
+
+    SessionDataSet(std::uint64_t seed, DateTime startTime, int sessionCount = defaultSessionCount);
+
+    // The newest sessions first that pass the filter, at most numEntries of them (all when
+    // absent). Throws ArgumentError for a negative numEntries.
+    std::shared_ptr<SessionLogResult> query(std::optional<std::int64_t> numEntries,
+                                            const SessionLogFilter* filter) const;
+
+    // Every condition that is set must hold: endpoint and method equal; futureCall names the method
+    // of a session without endpoint; slow, error and open select sessions marked slow, failed and
+    // still open; lastSessionLogId keeps only older sessions (smaller ids).
+    static bool matches(const SessionLogEntry& session, const SessionLogFilter& filter);
+
+    void clear() { sessions_.clear(); }
+    std::size_t size() const { return sessions_.size(); }
+
+private:
+    std::vector<std::shared_ptr<SessionLogInfo>> sessions_; // newest first
+};
+
+} // namespace corvane::sample
