@@ -1,10 +1,20 @@
 #include "business/app_state.h"
 
+#include "business/protocol_info_loader.h"
+
 #include <QTimer>
 
 #include <iostream>
 
 namespace corvane {
+
+namespace {
+
+QCoro::Task<ProtocolInfo> emptyProtocolInfo() {
+    co_return ProtocolInfo::empty();
+}
+
+} // namespace
 
 AppState::AppState(Preferences& prefs, StartupState startup, PlatformHelpers* platformHelpers,
                    QObject* parent)
@@ -32,6 +42,21 @@ std::shared_ptr<ConfigHandler> AppState::connectProject() {
     // Not while views are being built: after the next frame.
     QTimer::singleShot(0, this, [this, project] { projectListProvider.removeProject(project); });
     return nullptr;
+}
+
+AsyncCell<ProtocolInfo>& AppState::protocolInfoProvider() {
+    if (!protocolInfoProvider_) {
+        protocolInfoProvider_ = std::make_unique<AsyncCell<ProtocolInfo>>(
+            [this]() -> QCoro::Task<ProtocolInfo> {
+                std::shared_ptr<ConfigHandler> config = projectConfigProvider.get();
+                if (!config) {
+                    return emptyProtocolInfo();
+                }
+                return loadProtocolInfo(std::move(config));
+            },
+            std::initializer_list<const CellBase*>{&projectConfigProvider});
+    }
+    return *protocolInfoProvider_;
 }
 
 } // namespace corvane

@@ -4,7 +4,11 @@
 #include "business/main_navigation.h"
 #include "business/project.h"
 #include "business/project_list_state.h"
+#include "business/session_log_filter_state.h"
 #include "business/startup.h"
+#include "extensions/health_date_range.h"
+#include "extensions/protocol_info.h"
+#include "state/async_cell.h"
 #include "state/cell.h"
 #include "state/computed_cell.h"
 
@@ -46,6 +50,14 @@ public:
     // The connection to the current project's server in the current run mode, or none. A project whose
     // configuration fails is reported on standard output and removed after the next frame.
     ComputedCell<std::shared_ptr<ConfigHandler>> projectConfigProvider;
+    // The session filter bar's choices and the filter they make: kept when the sessions page is left.
+    SessionLogFilterState sessionLogFilter;
+    // The span of the health page.
+    Cell<HealthDateRange> healthDateRangeProvider{HealthDateRange::lastHour()};
+    // The endpoint catalogue of the connected server: empty at once without a connection, fetched
+    // again whenever the connection changes. Created on first use, so nothing is fetched before a view
+    // needs it.
+    AsyncCell<ProtocolInfo>& protocolInfoProvider();
 
 private:
     std::shared_ptr<ConfigHandler> connectProject();
@@ -55,6 +67,7 @@ private:
     ProjectList initialProjectList_;
     ProjectPtr initialProject_;
     bool shouldShowProjectManager_;
+    std::unique_ptr<AsyncCell<ProtocolInfo>> protocolInfoProvider_;
 };
 
 } // namespace corvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "protocol/service/session_log_info.h"
+#include "state/async_cell.h"
+#include "state/cell.h"
+
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+namespace corvane {
+
+class AppState;
+class ConfigHandler;
+class SessionLogFilter;
+
+using SessionLogList = std::vector<std::shared_ptr<SessionLogInfo>>;
+
+// The state behind the sessions page, owned by the page: created when it is shown (which fetches)
+// and gone when it is left. The filter choices themselves live in AppState.
+class SessionLogState : public QObject {
+    Q_OBJECT
+public:
+    explicit SessionLogState(AppState& app, QObject* parent = nullptr);
+
+    // The latest 100 sessions that pass the filter, in the server's order, each with its logs,
+    // queries and messages sorted by `order`. Fails with ConfigNotSet without a connection.
+    // Recomputed when the connection or the filter changes.
+    AsyncCell<SessionLogList> sessionLogProvider;
+    // The session shown in the inspector. Every new fetch clears it, so a session of a previous list
+    // never stays selected.
+    Cell<std::shared_ptr<SessionLogInfo>> selectedLogEntryProvider;
+
+    // The refresh button: fetches again with the current filter and clears the selection.
+    void refresh();
+
+    // Fetches at most this many sessions, with the filter (none: no filter sent).
+    static constexpr std::int64_t numEntries = 100;
+    static QCoro::Task<SessionLogList> fetch(std::shared_ptr<ConfigHandler> config,
+                                             std::shared_ptr<SessionLogFilter> filter);
+};
+
+} // namespace corvane

@@ -1,0 +1,246 @@
+#include "insights_fixture.h"
+
+#include "business/session_log_state.h"
+#include "state/async_value.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace corvane;
+
+namespace {
+
+const char* const time = R"("2024-03-05T14:07:09.100Z")";
+
+std::string session(int id, const std::string& logOrders, const std::string& queryOrders,
+                    const std::string& messageOrders) {
+    auto list = [](const std::string& orders, const std::string& prefix) {
+        std::string out;
+        std::istringstream in(orders);
+        for (std::string order; in >> order;) {
+            out += (out.empty() ? "" : ",") + prefix + R"("order":)" + order + "}";
+        }
+        return "[" + out + "]";
+    };
+    const std::string sid = std::to_string(id);
+    return R"({"sessionLogEntry":{"id":)" + sid + R"(,"serverId":"default","time":)" + time +
+           R"(,"touched":)" + time + R"(},"queries":)" +
+           list(queryOrders, R"({"serverId":"default","sessionLogId":)" + sid +
+                                 R"(,"query":"select 1","duration":0.1,"slow":false,)") +
+           R"(,"logs":)" +
+           list(logOrders, R"({"sessionLogId":)" + sid + R"(,"serverId":"default","time":)" + time +
+                               R"(,"logLevel":1,"message":"m",)") +
+           R"(,"messages":)" +
+           list(messageOrders,
+                R"({"sessionLogId":)" + sid +
+                    R"(,"serverId":"default","messageId":1,"endpoint":"chat","messageName":"m",)"
+                    R"("duration":0.1,"slow":false,)") +
+           "}";
+}
+
+std::string result(const std::vector<std::string>& sessions) {
+    std::string out;
+    for (const std::string& s : sessions) {
+        out += (out.empty() ? "" : ",") + s;
+    }
+    return R"({"sessionLog":[)" + out + "]}";
+}
+
+QList<qint64> sessionIds(const SessionLogList& list) {
+    QList<qint64> out;
+    for (const auto& info : list) {
+        out << info->sessionLogEntry->id.value_or(-1);
+    }
+    return out;
+}
+
+template <class Entry> QList<qint64> orders(const std::vector<std::shared_ptr<Entry>>& entries) {
+    QList<qint64> out;
+    for (const auto& e : entries) {
+        out << e->order;
+    }
+    return out;
+}
+
+QString describe(const std::shared_ptr<SessionLogFilter>& filter) {
+    if (!filter) {
+        return "none";
+    }
+    return QString::fromStdString(filter->endpoint.value_or("(any)") + '|' +
+                                  filter->method.value_or("(any)") + '|') +
+           (filter->slow ? 'S' : '-') + (filter->error ? 'E' : '-') + (filter->open ? 'O' : '-');
+}
+
+// Applies "endpoint=x", "method=x", "open=1", "slow=0", "error=1" to the filter state.
+void apply(SessionLogFilterState& state, const QString& action) {
+    const QString name = action.section('=', 0, 0);
+    const QString value = action.section('=', 1);
+    if (name == "endpoint") {
+        state.chooseEndpoint(value.toStdString());
+    } else if (name == "method") {
+        state.chooseMethod(value.toStdString());
+    } else if (name == "open") {
+        state.setOpen(value == "1");
+    } else if (name == "slow") {
+        state.setSlow(value == "1");
+    } else if (name == "error") {
+        state.setError(value == "1");
+    } else {
+        QFAIL(qPrintable("unknown action " + action));
+    }
+}
+
+bool settled(const AsyncCell<SessionLogList>& cell) {
+    return !cell.get().isLoading();
+}
+
+} // namespace
+
+class TestBusinessSessionLogState : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void filterFollowsTheChoices_data() {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("newFilters"); // changes of sessionLogFilterProvider, each a fetch
+        QTest::addColumn<bool>("slowAndErrorEnabled");
+        QTest::newRow("nothing chosen") << QStringList{} << "none" << 0 << true;
+        QTest::newRow("current values change nothing")
+            << QStringList{"slow=0", "endpoint=", "method=", "open=0"} << "none" << 0 << true;
+        QTest::newRow("slow twice is one change")
+            << QStringList{"slow=1", "slow=1"} << "(any)|(any)|S--" << 1 << true;
+        QTest::newRow("open cancels slow and error")
+            << QStringList{"slow=1", "error=1", "open=1"} << "(any)|(any)|--O" << 3 << false;
+        QTest::newRow("a tick under open makes a new, equal filter")
+            << QStringList{"open=1", "slow=1"} << "(any)|(any)|--O" << 2 << false;
+        QTest::newRow("endpoint with any method")
+            << QStringList{"endpoint=greeting"} << "greeting|(any)|---" << 1 << true;
+        QTest::newRow("another endpoint resets the method in one change")
+            << QStringList{"endpoint=greeting", "method=hello", "endpoint=chat"} << "chat|(any)|---" << 3
+            << true;
+        QTest::newRow("the same endpoint again still resets the method")
+            << QStringList{"endpoint=greeting", "method=hello", "endpoint=greeting"} << "greeting|(any)|---"
+            << 3 << true;
+        QTest::newRow("back to nothing") << QStringList{"open=1", "open=0"} << "none" << 2 << true;
+    }
+    void filterFollowsTheChoices() {
+        QFETCH(QStringList, actions);
+        QFETCH(QString, filter);
+        QFETCH(int, newFilters);
+        QFETCH(bool, slowAndErrorEnabled);
+        SessionLogFilterState state;
+        QSignalSpy changes(&state.sessionLogFilterProvider, &CellBase::changed);
+        std::vector<std::shared_ptr<SessionLogFilter>> seen;
+        connect(&state.sessionLogFilterProvider, &CellBase::changed, this,
+                [&] { seen.push_back(state.sessionLogFilterProvider.get()); });
+        for (const QString& action : actions) {
+            apply(state, action);
+        }
+        QCOMPARE(describe(state.sessionLogFilterProvider.get()), filter);
+        QCOMPARE(changes.count(), newFilters);
+        QCOMPARE(state.slowAndErrorEnabled(), slowAndErrorEnabled);
+        for (std::size_t i = 1; i < seen.size(); ++i) {
+            QVERIFY(seen[i] != seen[i - 1] || !seen[i]);
+        }
+    }
+
+    void loadsAndSortsEntries() {
+        InsightsTestServer server;
+        server.answer("getSessionLog",
+                      {200, result({session(5, "3 1 2", "2 1", "2 1"), session(3, "9 8", "", "")}), 0});
+        InsightsAppFixture fixture(&server);
+        SessionLogState state(*fixture.app);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QVERIFY2(state.sessionLogProvider.get().hasData(),
+                 errorText(state.sessionLogProvider.get().error()).c_str());
+        const SessionLogList& list = state.sessionLogProvider.get().value();
+        QCOMPARE(sessionIds(list), (QList<qint64>{5, 3}));
+        QCOMPARE(orders(list[0]->logs), (QList<qint64>{1, 2, 3}));
+        QCOMPARE(orders(list[0]->queries), (QList<qint64>{1, 2}));
+        QCOMPARE(orders(list[0]->messages), (QList<qint64>{1, 2}));
+        QCOMPARE(orders(list[1]->logs), (QList<qint64>{8, 9}));
+        QCOMPARE(server.bodies(),
+                 std::vector<std::string>{R"({"numEntries":100,"filter":null,"method":"getSessionLog"})"});
+    }
+
+    void fetchesOnRealFilterChangesOnly() {
+        InsightsTestServer server;
+        server.answer("getSessionLog", {200, result({session(1, "", "", "")}), 0});
+        InsightsAppFixture fixture(&server);
+        SessionLogState state(*fixture.app);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        SessionLogFilterState& filter = fixture.app->sessionLogFilter;
+
+        filter.setSlow(false);
+        filter.chooseMethod("");
+        QVERIFY(settled(state.sessionLogProvider)); // nothing started
+        filter.setSlow(true);
+        QVERIFY(state.sessionLogProvider.get().isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        filter.setSlow(true);
+        QTest::qWait(100);
+        const std::vector<std::string> bodies = server.bodies();
+        QCOMPARE(bodies.size(), std::size_t(2));
+        QCOMPARE(bodies[1],
+                 std::string(R"({"numEntries":100,"filter":{"slow":true,"error":false,"open":false},)"
+                             R"("method":"getSessionLog"})"));
+    }
+
+    // The first answer comes late; the filter changed meanwhile, so only the second one counts.
+    void dropsASupersededFetch() {
+        InsightsTestServer server;
+        server.answer("getSessionLog", {200, result({session(1, "", "", "")}), 700});
+        server.answer("getSessionLog", {200, result({session(2, "", "", "")}), 0});
+        InsightsAppFixture fixture(&server);
+        SessionLogState state(*fixture.app);
+        QTRY_COMPARE_WITH_TIMEOUT(server.bodies().size(), std::size_t(1), 5000);
+        fixture.app->sessionLogFilter.setError(true);
+        QSignalSpy changes(&state.sessionLogProvider, &CellBase::changed);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QTest::qWait(1200); // well past the late answer
+        QVERIFY(state.sessionLogProvider.get().hasData());
+        QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{2});
+        QCOMPARE(changes.count(), 1);
+    }
+
+    void failsWithoutAConnection() {
+        InsightsAppFixture fixture(nullptr);
+        SessionLogState state(*fixture.app);
+        QVERIFY(state.sessionLogProvider.get().hasError());
+        QCOMPARE(errorText(state.sessionLogProvider.get().error()), std::string("Config is not set"));
+        fixture.app->sessionLogFilter.setSlow(true); // computes again, fails again
+        QCOMPARE(errorText(state.sessionLogProvider.get().error()), std::string("Config is not set"));
+    }
+
+    void reportsAFailedCall() {
+        InsightsTestServer server;
+        server.answer("getSessionLog", {500, "", 0});
+        InsightsAppFixture fixture(&server);
+        SessionLogState state(*fixture.app);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QVERIFY(state.sessionLogProvider.get().hasError());
+    }
+
+    void newFetchesClearTheSelection() {
+        InsightsTestServer server;
+        server.answer("getSessionLog", {200, result({session(1, "", "", ""), session(2, "", "", "")}), 0});
+        InsightsAppFixture fixture(&server);
+        SessionLogState state(*fixture.app);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        state.selectedLogEntryProvider.set(state.sessionLogProvider.get().value()[1]);
+
+        state.refresh();
+        QVERIFY(state.sessionLogProvider.get().isLoading());
+        QVERIFY(!state.selectedLogEntryProvider.get());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QVERIFY(!state.selectedLogEntryProvider.get());
+        QCOMPARE(server.bodies().size(), std::size_t(2));
+
+        state.selectedLogEntryProvider.set(state.sessionLogProvider.get().value()[0]);
+        fixture.app->sessionLogFilter.chooseEndpoint("greeting");
+        QVERIFY(!state.selectedLogEntryProvider.get());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBusinessSessionLogState)
+#include "tst_business_session_log_state.moc"
