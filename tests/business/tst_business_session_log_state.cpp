@@ -239,6 +239,8 @@ private Q_SLOTS:
         state.selectedLogEntryProvider.set(state.sessionLogProvider.get().value()[0]);
         fixture.app->sessionLogFilter.chooseEndpoint("greeting");
         QVERIFY(!state.selectedLogEntryProvider.get());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QVERIFY(!state.selectedLogEntryProvider.get());
     }
 };
 
