@@ -12,6 +12,7 @@
 #include "protocol/auth/user_info.h"
 
 #include <QTest>
+#include <QUuid>
 
 #include <memory>
 
@@ -72,12 +73,15 @@ class TestSampleServerAccounts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        server_ = std::make_unique<SampleServerProcess>(QStringList{});
+        // A fresh password per run, handed over in the environment as a person would.
+        demoPassword_ = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CORVANE_SAMPLE_DEMO_PASSWORD", QString::fromStdString(demoPassword_));
+        server_ = std::make_unique<SampleServerProcess>(QStringList{}, environment);
         QVERIFY(server_->port() > 0);
-        const QStringList demo = server_->waitForLine("Demo account: ").split(" password: ");
-        QCOMPARE(demo.size(), 2);
-        demoEmail_ = demo[0].toStdString();
-        demoPassword_ = demo[1].toStdString();
+        const QString demo = server_->waitForLine("Demo account: ");
+        QCOMPARE(demo, QStringLiteral("demo@shop.example (password from CORVANE_SAMPLE_DEMO_PASSWORD)"));
+        demoEmail_ = "demo@shop.example";
     }
 
     void signInUseKeyAndSignOut() {

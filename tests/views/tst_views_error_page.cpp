@@ -101,7 +101,8 @@ private Q_SLOTS:
         QFETCH(bool, withProject);
         QFETCH(bool, withTrace);
         Fixture f;
-        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
+        const QString path =
+            writeProject(f.dir.path(), "shop_server", "shop", {"development", "staging", "production"});
         AppState& state = withProject ? f.start({path}, path) : f.start();
         state.runModeProvider.set("staging");
         const std::optional<std::string> trace =

@@ -27,13 +27,16 @@ inline QString writeProject(const QString& root, const QString& dirName, const Q
     QFile pubspec(path + "/pubspec.yaml");
     pubspec.open(QIODevice::WriteOnly);
     pubspec.write("name: " + name.toUtf8() + "\n");
-    QStringList files = {"generator.yaml"};
+    QFile generator(path + "/config/generator.yaml");
+    generator.open(QIODevice::WriteOnly);
+    generator.write("type: server\n");
+    // A loadable configuration whose insights server is a closed loopback port: the project
+    // connects (and stays in the list) without any server running.
     for (const QString& mode : runModes) {
-        files << mode + ".yaml";
-    }
-    for (const QString& file : files) {
-        QFile f(path + "/config/" + file);
+        QFile f(path + "/config/" + mode + ".yaml");
         f.open(QIODevice::WriteOnly);
+        f.write("apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n  publicScheme: http\n"
+                "insightsServer:\n  port: 8081\n  publicHost: 127.0.0.1\n  publicPort: 1\n  publicScheme: http\n");
     }
     return path;
 }

@@ -7,7 +7,9 @@
 #include "sample_server/core/server_options.h"
 #include "util/errors.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -51,9 +53,12 @@ int main(int argc, char** argv) {
                 *options.projectDirectory, {ProjectWriter::publicHostFor(options.host), port, serviceSecret});
             projectLine = "Demo project: " + project.string();
         }
-        // Printing the demo account is fine: it belongs to this throwaway local server, lives only
-        // in its memory and is meant to be typed into the sign-in form.
-        const auto demo = server.accounts().createDemoAccount();
+        // The demo account exists only when its password is handed over in the environment; the
+        // server names the account and never echoes the password.
+        std::optional<std::string> demoEmail;
+        if (const char* password = std::getenv("CORVANE_SAMPLE_DEMO_PASSWORD"); password && *password) {
+            demoEmail = server.accounts().createDemoAccount(password);
+        }
 
         printLine(std::to_string(port));
         printLine("Listening on http://" + ProjectWriter::publicHostFor(options.host) + ":" +
@@ -64,7 +69,9 @@ int main(int argc, char** argv) {
         } else if (!options.serviceSecret) {
             printLine("No project written (--write-project): nobody knows the random service secret.");
         }
-        printLine("Demo account: " + demo.email + " password: " + demo.password);
+        if (demoEmail) {
+            printLine("Demo account: " + *demoEmail + " (password from CORVANE_SAMPLE_DEMO_PASSWORD)");
+        }
         return server.listen() ? 0 : 1;
     } catch (const Error& error) {
         std::cerr << error.what() << "\n";

@@ -48,11 +48,10 @@ std::string encodeBool(bool value) {
 AccountService::AccountService(PrintLine printLine)
     : printLine_(std::move(printLine)) {}
 
-AccountService::Credentials AccountService::createDemoAccount() {
-    Credentials credentials{"demo@shop.example", Secrets::randomToken(12)};
-    addAccount("Demo", credentials.email, PasswordHasher::hash(credentials.password),
-               DateTime::now().toUtc());
-    return credentials;
+std::string AccountService::createDemoAccount(const std::string& password) {
+    const std::string email = "demo@shop.example";
+    addAccount("Demo", email, PasswordHasher::hash(password), DateTime::now().toUtc());
+    return email;
 }
 
 AccountService::Account& AccountService::addAccount(const std::string& userName, const std::string& email,

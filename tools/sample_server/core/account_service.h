@@ -26,15 +26,11 @@ class AccountService {
 public:
     using PrintLine = std::function<void(const std::string&)>;
 
-    struct Credentials {
-        std::string email;
-        std::string password;
-    };
-
     explicit AccountService(PrintLine printLine);
 
-    // Creates a validated account with a random password and returns its e-mail and password.
-    Credentials createDemoAccount();
+    // Creates a validated demo account with the given password and returns its e-mail. The
+    // password comes from the person starting the server, so the server never has to show it.
+    std::string createDemoAccount(const std::string& password);
 
     // One call of endpoint ("corvane_auth.status", "corvane_auth.email" or "mailingList") with the
     // JSON body and the authorization header when there was one.

@@ -109,7 +109,10 @@ std::string ServerOptions::usage() {
            "  --delay-ms N           delay every answer by N milliseconds\n"
            "  --fail-status CODE     answer every insights call with this status and no body\n"
            "  --garbage              answer every insights call with invalid JSON and status 200\n"
-           "  --help                 show this text\n";
+           "  --help                 show this text\n"
+           "\n"
+           "With CORVANE_SAMPLE_DEMO_PASSWORD set, a verified account demo@shop.example with that\n"
+           "password exists from the start.\n";
 }
 
 } // namespace corvane::sample
