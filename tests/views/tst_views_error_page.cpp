@@ -122,6 +122,7 @@ private Q_SLOTS:
                 QVERIFY2(visibleLabel(dialog, text), text);
             }
             QVERIFY(visibleLabel(dialog, path));
+            QVERIFY(visibleLabel(dialog, "http://127.0.0.1:1/")); // the connection's insights address
             auto* error = dialog->findChild<ErrorContainer*>();
             QVERIFY(error && error->isVisible());
             QCOMPARE(error->text(), QStringLiteral("Unexpected character at 3"));

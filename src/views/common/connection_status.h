@@ -15,8 +15,8 @@ struct ConnectionStatus {
     std::optional<std::string> host; // the service client's host, when known
 };
 
-// The one place that decides what counts as connected. Until the project connection cell exists,
-// a selected project counts as connected and no host is known.
+// The one place that decides what counts as connected: the current project's connection (its
+// configuration loaded for the run mode) exists.
 ConnectionStatus connectionStatus(const AppState& state);
 
 } // namespace corvane
