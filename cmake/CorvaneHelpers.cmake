@@ -51,6 +51,19 @@ function(corvane_add_library name)
     endif()
   endforeach()
   set_target_properties(${name} PROPERTIES AUTOMOC ${needs_moc})
+
+  # Most sources are small and spend their time parsing the same heavy headers: compile them in
+  # batches. A file with file-local names (anonymous namespace, static functions, using-directives)
+  # is compiled on its own, so that no two such files meet in one batch.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      file(STRINGS ${source} local_names REGEX "^namespace {|^static |^using namespace|^#define" LIMIT_COUNT 1)
+      if(local_names)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 # corvane_add_tests(LABEL label LIBS target...)

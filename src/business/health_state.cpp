@@ -7,10 +7,8 @@
 
 namespace corvane {
 
-namespace {
-
-QCoro::Task<std::shared_ptr<const HealthData>> fetchHealthData(std::shared_ptr<ConfigHandler> config,
-                                                               HealthDateRange range, DateTime now) {
+QCoro::Task<std::shared_ptr<const HealthData>> HealthState::fetch(std::shared_ptr<ConfigHandler> config,
+                                                                  HealthDateRange range, DateTime now) {
     if (!config) {
         throw ConfigNotSet();
     }
@@ -21,14 +19,11 @@ QCoro::Task<std::shared_ptr<const HealthData>> fetchHealthData(std::shared_ptr<C
     co_return std::make_shared<const HealthData>(*result, span.start, span.end, span.now, range.granularity);
 }
 
-} // namespace
-
 HealthState::HealthState(AppState& app, QObject* parent, Clock clock)
     : QObject(parent)
     , healthDataProvider(
           [&app, clock] {
-              return fetchHealthData(app.projectConfigProvider.get(), app.healthDateRangeProvider.get(),
-                                     clock());
+              return fetch(app.projectConfigProvider.get(), app.healthDateRangeProvider.get(), clock());
           },
           {&app.projectConfigProvider, &app.healthDateRangeProvider}) {}
 

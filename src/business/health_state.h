@@ -2,6 +2,7 @@
 
 #include "client/serialization/date_time.h"
 #include "extensions/health_data.h"
+#include "extensions/health_date_range.h"
 #include "state/async_cell.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 namespace corvane {
 
 class AppState;
+class ConfigHandler;
 
 // The state behind the health page, owned by the page: showing it fetches, leaving it drops the data.
 class HealthState : public QObject {
@@ -29,6 +31,11 @@ public:
     AsyncCell<std::shared_ptr<const HealthData>> healthDataProvider;
 
     void refresh() { healthDataProvider.refresh(); }
+
+    // One fetch of the span of range as computed at now, regrouped and reshaped. Fails with
+    // ConfigNotSet without a connection.
+    static QCoro::Task<std::shared_ptr<const HealthData>> fetch(std::shared_ptr<ConfigHandler> config,
+                                                                HealthDateRange range, DateTime now);
 };
 
 } // namespace corvane

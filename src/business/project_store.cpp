@@ -33,22 +33,22 @@ std::string readPubspecName(const std::string& pubspecPath) {
 
 } // namespace
 
-ProjectPtr readProjectFromDirectory(const std::string& path) {
+ProjectPtr readServerProject(const std::string& path) {
     if (!endsWith(path, "_server")) {
-        return nullptr;
+        throw NotAServerProject("Not a server project: " + path +
+                                " (the folder name does not end in \"_server\")");
     }
     const std::string pubspecPath = path + "/pubspec.yaml";
     std::string name;
     try {
         name = readPubspecName(pubspecPath);
     } catch (const std::exception& e) {
-        // The failure stays here: the caller just sees no project.
-        std::cout << "Failed to load project: " << e.what() << '\n'
-                  << "#0      readProjectFromDirectory (" << pubspecPath << ")" << std::endl;
-        return nullptr;
+        throw BrokenPubspec(e.what(), pubspecPath);
     }
-    if (!fileExists(path + "/config/generator.yaml") || !fileExists(path + "/config/development.yaml")) {
-        return nullptr;
+    for (const char* required : {"config/generator.yaml", "config/development.yaml"}) {
+        if (!fileExists(path + "/" + required)) {
+            throw NotAServerProject("Not a server project: " + path + " (" + required + " is missing)");
+        }
     }
     auto project = std::make_shared<Project>();
     project->path = path;
@@ -60,6 +60,19 @@ ProjectPtr readProjectFromDirectory(const std::string& path) {
         }
     }
     return project;
+}
+
+ProjectPtr readProjectFromDirectory(const std::string& path) {
+    try {
+        return readServerProject(path);
+    } catch (const NotAServerProject&) {
+        return nullptr;
+    } catch (const BrokenPubspec& e) {
+        // The failure stays here: the caller just sees no project.
+        std::cout << "Failed to load project: " << e.what() << '\n'
+                  << "#0      readProjectFromDirectory (" << e.pubspecPath() << ")" << std::endl;
+        return nullptr;
+    }
 }
 
 ProjectList loadProjectsFromPrefs(const Preferences& prefs) {

@@ -12,8 +12,8 @@
 // other lines are collected so a test can wait for one (a verification code, the demo account).
 class SampleServerProcess {
 public:
-    explicit SampleServerProcess(QStringList arguments,
-                                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+    explicit SampleServerProcess(QStringList arguments, const QProcessEnvironment& environment =
+                                                            QProcessEnvironment::systemEnvironment()) {
         process_.setProcessEnvironment(environment);
         process_.setProgram(QStringLiteral(CORVANE_SAMPLE_SERVER));
         process_.setArguments(QStringList{"--port", "0"} + arguments);

@@ -35,8 +35,10 @@ inline QString writeProject(const QString& root, const QString& dirName, const Q
     for (const QString& mode : runModes) {
         QFile f(path + "/config/" + mode + ".yaml");
         f.open(QIODevice::WriteOnly);
-        f.write("apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n  publicScheme: http\n"
-                "insightsServer:\n  port: 8081\n  publicHost: 127.0.0.1\n  publicPort: 1\n  publicScheme: http\n");
+        f.write(
+            "apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n  publicScheme: http\n"
+            "insightsServer:\n  port: 8081\n  publicHost: 127.0.0.1\n  publicPort: 1\n  publicScheme: "
+            "http\n");
     }
     return path;
 }

@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 

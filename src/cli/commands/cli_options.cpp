@@ -1,0 +1,155 @@
+#include "cli/commands/cli_options.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace corvane::cli {
+namespace {
+
+constexpr std::array commands{"config", "sessions", "settings", "clear-logs", "endpoints", "health", "trace"};
+constexpr std::array runModes{"development", "staging", "production"};
+constexpr std::array ranges{"hour", "5days", "year"};
+
+template <std::size_t N> bool oneOf(const std::string& value, const std::array<const char*, N>& choices) {
+    return std::any_of(choices.begin(), choices.end(), [&](const char* choice) { return value == choice; });
+}
+
+// Which command accepts which option; global options are accepted everywhere.
+bool accepts(const std::string& command, std::string_view option) {
+    if (option == "--json") {
+        return command == "sessions" || command == "settings" || command == "health";
+    }
+    if (option == "--endpoint" || option == "--method" || option == "--open" || option == "--slow" ||
+        option == "--error") {
+        return command == "sessions";
+    }
+    if (option == "--range") {
+        return command == "health";
+    }
+    if (option == "--package" || option == "--full") {
+        return command == "trace";
+    }
+    return false;
+}
+
+bool takesValue(std::string_view option) {
+    return option == "--project" || option == "--run-mode" || option == "--endpoint" ||
+           option == "--method" || option == "--range" || option == "--package";
+}
+
+} // namespace
+
+CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
+    CliOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string option = arguments[i];
+        std::optional<std::string> value;
+        if (option == "-h" || option == "--help") {
+            options.help = true;
+            continue;
+        }
+        if (option.size() < 2 || option.compare(0, 2, "--") != 0) {
+            if (!options.command.empty()) {
+                throw UsageError("Unexpected argument: " + option);
+            }
+            if (!oneOf(option, commands)) {
+                throw UsageError("Unknown command: " + option);
+            }
+            options.command = option;
+            continue;
+        }
+        if (const auto equals = option.find('='); equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        const bool global = option == "--project" || option == "--run-mode";
+        if (!global) {
+            const bool known =
+                accepts("sessions", option) || accepts("health", option) || accepts("trace", option);
+            if (!known) {
+                throw UsageError("Unknown option: " + option);
+            }
+            if (options.command.empty()) {
+                throw UsageError("Option " + option + " must follow its command");
+            }
+            if (!accepts(options.command, option)) {
+                throw UsageError("Option " + option + " does not apply to " + options.command);
+            }
+        }
+        if (takesValue(option)) {
+            if (!value) {
+                if (i + 1 >= arguments.size()) {
+                    throw UsageError("Option " + option + " needs a value");
+                }
+                value = arguments[++i];
+            }
+        } else if (value) {
+            throw UsageError("Option " + option + " takes no value");
+        }
+
+        if (option == "--project") {
+            if (value->empty()) {
+                throw UsageError("Option --project needs a directory");
+            }
+            options.project = *value;
+        } else if (option == "--run-mode") {
+            if (!oneOf(*value, runModes)) {
+                throw UsageError("Unknown run mode: " + *value + " (development, staging or production)");
+            }
+            options.runMode = *value;
+        } else if (option == "--endpoint") {
+            options.filter.endpoint = *value;
+        } else if (option == "--method") {
+            options.filter.method = *value;
+        } else if (option == "--open") {
+            options.filter.open = true;
+        } else if (option == "--slow") {
+            options.filter.slow = true;
+        } else if (option == "--error") {
+            options.filter.error = true;
+        } else if (option == "--json") {
+            options.json = true;
+        } else if (option == "--range") {
+            if (!oneOf(*value, ranges)) {
+                throw UsageError("Unknown range: " + *value + " (hour, 5days or year)");
+            }
+            options.range = *value;
+        } else if (option == "--package") {
+            options.package = *value;
+        } else if (option == "--full") {
+            options.full = true;
+        }
+    }
+    if (options.command.empty() && !options.help) {
+        throw UsageError("No command given");
+    }
+    return options;
+}
+
+std::string CliOptions::usage() {
+    return "Usage: corvane-cli [--project DIR] [--run-mode MODE] COMMAND [OPTIONS]\n"
+           "  --project DIR     a server project directory, read as the GUI reads one (default: the current\n"
+           "                    directory)\n"
+           "  --run-mode MODE   development (default), staging or production\n"
+           "\n"
+           "Commands:\n"
+           "  config                      check that the project's connection builds; prints the project,\n"
+           "                              run mode, insights address and whether a service secret is set\n"
+           "  sessions [--endpoint E] [--method M] [--open] [--slow] [--error] [--json]\n"
+           "                              the latest 100 sessions passing the filter, as a table or as the\n"
+           "                              JSON of the answer (one line)\n"
+           "  settings [--json]           the server's runtime log settings\n"
+           "  clear-logs                  delete every stored session log\n"
+           "  endpoints                   the endpoints and their methods\n"
+           "  health [--range hour|5days|year] [--json]\n"
+           "                              the servers' health over the span (default hour)\n"
+           "  trace [--package NAME] [--full]\n"
+           "                              read a stack trace on standard input and print its frames,\n"
+           "                              simplified unless --full; with --package, the editor target of\n"
+           "                              each frame of that project\n"
+           "\n"
+           "Exit status: 0 on success, 1 on a failure (one line on standard error), 2 on a usage error.\n";
+}
+
+} // namespace corvane::cli

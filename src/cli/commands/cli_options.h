@@ -1,0 +1,37 @@
+#pragma once
+
+#include "extensions/session_log_filter_rule.h"
+#include "util/errors.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane::cli {
+
+// A command line that does not follow the usage; the program answers with exit status 2.
+class UsageError : public Error {
+public:
+    using Error::Error;
+};
+
+// What `corvane-cli [--project DIR] [--run-mode MODE] COMMAND [OPTIONS]` asks for.
+struct CliOptions {
+    std::string project = ".";
+    std::string runMode = "development";
+    std::string command; // config, sessions, settings, clear-logs, endpoints, health, trace
+    bool help = false;
+
+    SessionLogFilterChoice filter;      // sessions
+    bool json = false;                  // sessions, settings, health
+    std::string range = "hour";         // health: hour, 5days or year
+    std::optional<std::string> package; // trace
+    bool full = false;                  // trace
+
+    // The arguments after the program name. Global options may also follow the command. Throws
+    // UsageError naming the offending argument.
+    static CliOptions parse(const std::vector<std::string>& arguments);
+    static std::string usage();
+};
+
+} // namespace corvane::cli

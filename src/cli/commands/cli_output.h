@@ -1,0 +1,47 @@
+#pragma once
+
+#include "extensions/health_data.h"
+#include "extensions/protocol_info.h"
+#include "protocol/service/runtime_settings.h"
+#include "protocol/service/session_log_info.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The printed forms of the command-line companion. Pure: every rule they show comes from the
+// shared logic the pages use; these functions only lay it out as text.
+namespace corvane::cli {
+
+// The word for the session table's state indicator: "error", "slow", "open" or "ok" (first match).
+std::string sessionStateWord(const SessionLogInfo& session);
+
+// A header line and one line per session with the columns of the session table, aligned; times in
+// local time.
+std::string formatSessionTable(const std::vector<std::shared_ptr<SessionLogInfo>>& sessions);
+
+// The compact JSON of a SessionLogResult holding the sessions, and a line break.
+std::string formatSessionsJson(const std::vector<std::shared_ptr<SessionLogInfo>>& sessions);
+
+// "Global" with the global log settings, the two service-call switches, then each override under its
+// display name.
+std::string formatRuntimeSettings(const RuntimeSettings& settings);
+
+// One line per endpoint: "NAME: method, method", or "NAME:" without methods.
+std::string formatEndpoints(const ProtocolInfo& catalogue);
+
+// The one-line JSON of the health data, servers in tile order.
+std::string formatHealthJson(const HealthData& data);
+
+// Per server in tile order: its id, active or terminated, the verdict over its latest checks and
+// each check with its label and value.
+std::string formatHealthText(const HealthData& data);
+
+// The frames of a stack trace text, innermost first: member, tab, location; with a package, a tab and
+// the editor target for each frame that links into that project.
+std::string formatTrace(std::string_view traceText, const std::optional<std::string>& package, bool full,
+                        std::string_view workingDirectory);
+
+} // namespace corvane::cli

@@ -1,0 +1,126 @@
+#include "cli/commands/cli_runner.h"
+
+#include "business/config_handler.h"
+#include "business/health_state.h"
+#include "business/project_store.h"
+#include "business/protocol_info_loader.h"
+#include "business/session_log_state.h"
+#include "cli/commands/cli_output.h"
+#include "client/call/service_key_manager.h"
+#include "extensions/health_date_range.h"
+#include "protocol/service/endpoints/client.h"
+
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+
+namespace corvane::cli {
+namespace {
+
+// The project directory as an absolute path without a trailing separator, so that "." or "shop_server/"
+// read as the folder they name.
+std::string projectPath(const std::string& given) {
+    std::string path = std::filesystem::absolute(given).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+struct Connection {
+    ProjectPtr project;
+    std::shared_ptr<ConfigHandler> config;
+};
+
+// Reads the project and builds its connection for the run mode, as the desktop tool does.
+Connection connect(const CliOptions& options, const CliContext& context) {
+    Connection connection;
+    try {
+        connection.project = readServerProject(projectPath(options.project));
+    } catch (const BrokenPubspec& failure) {
+        throw Error(std::string("Failed to load project: ") + failure.what());
+    }
+    connection.config = std::make_shared<ConfigHandler>(connection.project->path, options.runMode,
+                                                        context.environment, context.timeouts);
+    return connection;
+}
+
+const HealthDateRange& rangeNamed(const std::string& name) {
+    if (name == "5days") {
+        return HealthDateRange::lastFiveDays();
+    }
+    if (name == "year") {
+        return HealthDateRange::oneYear();
+    }
+    return HealthDateRange::lastHour();
+}
+
+QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
+    if (options.command == "trace") {
+        const std::string text(std::istreambuf_iterator<char>(context.in), {});
+        const std::string workingDirectory = std::filesystem::current_path().string();
+        context.out << formatTrace(text, options.package, options.full, workingDirectory);
+        co_return;
+    }
+
+    const Connection connection = connect(options, context);
+    EndpointInsights& insights = connection.config->client().insights;
+    if (options.command == "config") {
+        context.out << "project: " << connection.project->name << "\n"
+                    << "run mode: " << options.runMode << "\n"
+                    << "insights: " << connection.config->client().host() << "\n"
+                    << "service secret: "
+                    << (connection.config->serviceKeyManager()->hasServiceSecret() ? "set" : "not set")
+                    << "\n";
+    } else if (options.command == "sessions") {
+        std::shared_ptr<SessionLogFilter> filter = makeSessionLogFilter(options.filter);
+        const SessionLogList sessions = co_await SessionLogState::fetch(connection.config, filter);
+        context.out << (options.json ? formatSessionsJson(sessions) : formatSessionTable(sessions));
+    } else if (options.command == "settings") {
+        const std::shared_ptr<RuntimeSettings> settings = co_await insights.getRuntimeSettings();
+        context.out << (options.json ? settings->toString() + "\n" : formatRuntimeSettings(*settings));
+    } else if (options.command == "clear-logs") {
+        co_await insights.clearAllLogs();
+        context.out << "Cleared all logs\n";
+    } else if (options.command == "endpoints") {
+        const ProtocolInfo catalogue = co_await loadProtocolInfo(connection.config);
+        context.out << formatEndpoints(catalogue);
+    } else if (options.command == "health") {
+        const HealthDateRange range = rangeNamed(options.range);
+        const DateTime now = DateTime::now();
+        const std::shared_ptr<const HealthData> data =
+            co_await HealthState::fetch(connection.config, range, now);
+        context.out << (options.json ? formatHealthJson(*data) : formatHealthText(*data));
+    }
+}
+
+} // namespace
+
+QCoro::Task<int> runCommand(CliOptions options, CliContext& context) {
+    try {
+        co_await execute(options, context);
+        context.out.flush();
+        co_return 0;
+    } catch (const std::exception& failure) {
+        // Every failure text of the layers below is free of secrets: they never put one in a message.
+        context.err << failure.what() << std::endl;
+    }
+    co_return 1;
+}
+
+int runCli(const std::vector<std::string>& arguments, CliContext& context) {
+    CliOptions options;
+    try {
+        options = CliOptions::parse(arguments);
+    } catch (const UsageError& error) {
+        context.err << "corvane-cli: " << error.what() << "\n\n" << CliOptions::usage();
+        return 2;
+    }
+    if (options.help) {
+        context.out << CliOptions::usage();
+        return 0;
+    }
+    return QCoro::waitFor(runCommand(std::move(options), context));
+}
+
+} // namespace corvane::cli
