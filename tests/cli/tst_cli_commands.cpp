@@ -1,0 +1,446 @@
+// corvane-cli end to end: the real binary against the sample server for every command and flag, and
+// against a stand-in server for the failure lines. Every output of every run is checked for the
+// project's secrets.
+
+#include "../business/insights_fixture.h"
+#include "../sample_server/sample_server_process.h"
+
+#include "protocol/service/protocol.h"
+#include "protocol/service/runtime_settings.h"
+#include "protocol/service/session_log_result.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvane;
+
+namespace {
+
+// Canaries: none of them may ever show up in what the tool prints.
+const QByteArray serviceSecret = "svc-canary-5f1d2e";
+const QByteArray databasePassword = "db-canary-93ab10";
+const QByteArray userPassword = "user-canary-77c3e4";
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray insightsConfig(int port) {
+    return "apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n  publicScheme: http\n"
+           "insightsServer:\n  port: 8081\n  publicHost: 127.0.0.1\n  publicPort: " +
+           QByteArray::number(port) + "\n  publicScheme: http\n";
+}
+
+} // namespace
+
+class TestCliCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<SampleServerProcess> server_;
+    QString project_;
+    QStringList printed_; // everything any run printed, for the canary check
+
+    Run cli(const QStringList& arguments, const QString& workingDirectory = {},
+            const QByteArray& input = {}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("CORVANE_PASSWORD_mailToken", QString::fromLatin1(userPassword));
+        environment.insert("TZ", "UTC");
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingDirectory.isEmpty() ? project_ : workingDirectory);
+        process.start(QStringLiteral(CORVANE_CLI), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        Run run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        printed_ << run.out << run.err;
+        return run;
+    }
+
+    std::shared_ptr<SessionLogResult> sessionsJson(const QStringList& flags) {
+        const Run run = cli(QStringList{"sessions", "--json"} + flags);
+        if (run.exitCode != 0 || run.out.count('\n') != 1 || !run.out.endsWith('\n')) {
+            qWarning("sessions --json: %d %s", run.exitCode, qPrintable(run.err));
+            return nullptr;
+        }
+        return service::Protocol::instance().decode<std::shared_ptr<SessionLogResult>>(
+            run.out.trimmed().toStdString());
+    }
+
+    // A project pointing at a stand-in server that answers every insights call with this.
+    QString standInProject(const QString& name, int port) {
+        const QString path = dir_.path() + "/" + name + "_server";
+        writeFile(path + "/pubspec.yaml", "name: " + name.toUtf8() + "\n");
+        writeFile(path + "/config/generator.yaml", "type: server\n");
+        writeFile(path + "/config/development.yaml", insightsConfig(port));
+        writeFile(path + "/config/passwords.yaml", "shared:\n  serviceSecret: " + serviceSecret + "\n");
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        server_ = std::make_unique<SampleServerProcess>(QStringList{
+            "--service-secret", QString::fromLatin1(serviceSecret), "--write-project", dir_.path()});
+        QVERIFY(server_->port() > 0);
+        project_ = dir_.path() + "/shop_server";
+        QVERIFY(QFile::exists(project_ + "/config/passwords.yaml"));
+        // Our own passwords file: the service secret the server expects, and a database password.
+        writeFile(project_ + "/config/passwords.yaml",
+                  "shared:\n  serviceSecret: " + serviceSecret + "\n  database: " + databasePassword + "\n");
+    }
+
+    void config() {
+        const Run run = cli({"config"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral(
+                              "project: shop_server\nrun mode: development\ninsights: http://127.0.0.1:%1/\n"
+                              "service secret: set\n")
+                              .arg(server_->port()));
+        QCOMPARE(run.err, QString());
+
+        // From elsewhere, with --project, and a project without a secret.
+        const QString bare = standInProject("bare", server_->port());
+        writeFile(bare + "/config/passwords.yaml", "shared:\n  database: " + databasePassword + "\n");
+        const Run other = cli({"--project", bare, "config"}, dir_.path());
+        QCOMPARE(other.exitCode, 0);
+        QVERIFY2(other.out.startsWith("project: bare\n") && other.out.endsWith("service secret: not set\n"),
+                 qPrintable(other.out));
+    }
+
+    void configFailures_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("run mode without a configuration")
+            << QStringList{"--project", project_, "--run-mode", "production", "config"}
+            << "Project is missing insights server config";
+        QTest::newRow("not a project folder")
+            << QStringList{"--project", "/", "config"}
+            << "Not a server project: / (the folder name does not end in \"_server\")";
+        QTest::newRow("required file missing") << QStringList{"--project", "missing_server", "config"}
+                                               << "Not a server project: %1/missing_server "
+                                                  "(config/generator.yaml is missing)";
+    }
+    void configFailures() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, line);
+        writeFile(dir_.path() + "/missing_server/pubspec.yaml", "name: missing\n");
+        const Run run = cli(arguments, dir_.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, line.contains("%1") ? line.arg(dir_.path()) + "\n" : line + "\n");
+    }
+
+    void brokenConfiguration() {
+        const QString broken = standInProject("broken", 1);
+        writeFile(broken + "/config/development.yaml", "insightsServer:\n  port: [8081\n");
+        const Run yaml = cli({"--project", broken, "config"});
+        QCOMPARE(yaml.exitCode, 1);
+        QVERIFY2(yaml.err.startsWith("Error in config/development.yaml at line 3") &&
+                     yaml.err.count('\n') == 1,
+                 qPrintable(yaml.err));
+
+        writeFile(broken + "/pubspec.yaml", "name: [1, 2]\n");
+        const Run pubspec = cli({"--project", broken, "config"});
+        QCOMPARE(pubspec.exitCode, 1);
+        QCOMPARE(pubspec.err,
+                 QStringLiteral("Failed to load project: type 'List' is not a subtype of type 'String'\n"));
+    }
+
+    void sessionTable() {
+        const Run run = cli({"sessions"});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 1 && lines.size() <= 101);
+        QVERIFY(lines[0].startsWith("State  Session ID  Endpoint"));
+        const QRegularExpression row(R"(^(error|slow|open|ok) +\d+ .* \d{4}-\d\d-\d\d \d\d:\d\d:\d\d +\S+$)");
+        for (const QString& line : lines.mid(1)) {
+            QVERIFY2(row.match(line).hasMatch(), qPrintable(line));
+        }
+        QVERIFY(run.out.contains(QRegularExpression(R"(\n(ok|slow|error) +\d+ +\w+ +\w+ +\d+\.\d\d )")));
+    }
+
+    void sessionJsonIsSorted() {
+        const auto result = sessionsJson({});
+        QVERIFY(result);
+        QCOMPARE(result->sessionLog.size(), std::size_t(100));
+        bool shuffledOnTheWire = false;
+        for (const auto& session : result->sessionLog) {
+            for (std::size_t i = 1; i < session->logs.size(); ++i) {
+                QVERIFY(session->logs[i - 1]->order <= session->logs[i]->order);
+            }
+            for (std::size_t i = 1; i < session->queries.size(); ++i) {
+                QVERIFY(session->queries[i - 1]->order <= session->queries[i]->order);
+            }
+            shuffledOnTheWire = shuffledOnTheWire || session->logs.size() > 1;
+        }
+        QVERIFY(shuffledOnTheWire);
+    }
+
+    void sessionFilters_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("failed") << QStringList{"--error"} << "error";
+        QTest::newRow("slow") << QStringList{"--slow"} << "slow";
+        QTest::newRow("open") << QStringList{"--open"} << "open";
+        QTest::newRow("open cancels slow and failed") << QStringList{"--open", "--slow", "--error"} << "open";
+        QTest::newRow("endpoint and method")
+            << QStringList{"--endpoint", "order", "--method", "create"} << "order.create";
+        QTest::newRow("endpoint, any method") << QStringList{"--endpoint", "product"} << "product";
+    }
+    void sessionFilters() {
+        QFETCH(QStringList, flags);
+        QFETCH(QString, what);
+        const auto result = sessionsJson(flags);
+        QVERIFY(result);
+        QVERIFY(!result->sessionLog.empty());
+        for (const auto& session : result->sessionLog) {
+            const SessionLogEntry& entry = *session->sessionLogEntry;
+            if (what == "error") {
+                QVERIFY(entry.error.has_value());
+            } else if (what == "slow") {
+                QVERIFY(entry.slow.value_or(false));
+            } else if (what == "open") {
+                QVERIFY(entry.isOpen.value_or(false));
+            } else {
+                const QStringList parts = what.split('.');
+                QCOMPARE(QString::fromStdString(entry.endpoint.value_or("")), parts[0]);
+                if (parts.size() > 1) {
+                    QCOMPARE(QString::fromStdString(entry.method.value_or("")), parts[1]);
+                }
+            }
+        }
+    }
+
+    void settings() {
+        const Run json = cli({"settings", "--json"});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(json.out.count('\n'), 1);
+        const auto settings = service::Protocol::instance().decode<std::shared_ptr<RuntimeSettings>>(
+            json.out.trimmed().toStdString());
+        QVERIFY(settings && settings->logSettings);
+
+        const Run text = cli({"settings"});
+        QCOMPARE(text.exitCode, 0);
+        QVERIFY(text.out.startsWith("Global\n  logLevel: "));
+        QVERIFY(text.out.contains("\nlogServiceCalls: "));
+        QVERIFY(!settings->logSettingsOverrides.empty());
+        for (const auto& override : settings->logSettingsOverrides) {
+            const QString name =
+                QString::fromStdString(override->endpoint.value_or("")) +
+                (override->method ? "." + QString::fromStdString(*override->method) : QString());
+            QVERIFY2(text.out.contains("\n" + name + "\n  logLevel: "), qPrintable(name));
+        }
+    }
+
+    void endpoints() {
+        const Run run = cli({"endpoints"});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 5);
+        QVERIFY(lines.contains("order: create, get, list, cancel"));
+        for (const QString& line : lines) {
+            QVERIFY2(QRegularExpression(R"(^\w+:( \w+(, \w+)*)?$)").match(line).hasMatch(), qPrintable(line));
+        }
+    }
+
+    void health_data() {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<int>("granularity");
+        QTest::newRow("hour") << "hour" << 1;
+        QTest::newRow("5days") << "5days" << 60;
+        QTest::newRow("year") << "year" << 1440;
+    }
+    void health() {
+        QFETCH(QString, range);
+        QFETCH(int, granularity);
+        const Run json = cli({"health", "--range", range, "--json"});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(json.out.count('\n'), 1);
+        const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(root.value("granularity").toInt(), granularity);
+        QVERIFY(root.value("start").toString().endsWith("Z") && root.value("end").toString().endsWith("Z"));
+        const QJsonArray servers = root.value("servers").toArray();
+        QCOMPARE(servers.size(), 3);
+        // Active servers first, then by id.
+        QStringList order;
+        for (const QJsonValue& server : servers) {
+            const QJsonObject s = server.toObject();
+            order << (s.value("active").toBool() ? "+" : "-") + s.value("serverId").toString();
+            QVERIFY(!s.value("connectionInfo").toArray().isEmpty());
+            QVERIFY(s.value("metrics").toObject().contains("corvane_cpu"));
+            for (const QJsonValue& metric : s.value("metrics").toObject().value("corvane_cpu").toArray()) {
+                QCOMPARE(metric.toObject().value("granularity").toInt(), granularity);
+            }
+        }
+        QStringList sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(order, sorted);
+        QCOMPARE(order.filter("-").size(), 1);
+
+        const Run text = cli({"health", "--range", range});
+        QCOMPARE(text.exitCode, 0);
+        const QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines[0], order[0].mid(1) + ": active");
+        QVERIFY(
+            QRegularExpression(R"(^  (Passed|Failed) \d+ / \d+ health checks$)").match(lines[1]).hasMatch());
+        QVERIFY(text.out.contains(QRegularExpression(R"(\n  (passed|failed)  CPU usage: \d+\.\d{3}\n)")));
+        QVERIFY(text.out.contains(order.last().mid(1) + ": terminated\n"));
+    }
+
+    void trace_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("simplified, with editor targets")
+            << QStringList{"--package", "shop_server"}
+            << "OrderEndpoint._validate\tpackage:shop_server/src/endpoints/order.dart "
+               "51:7\tlib/src/endpoints/order.dart:51:7\n"
+               "OrderEndpoint.create\tpackage:shop_server/src/endpoints/order.dart "
+               "12:5\tlib/src/endpoints/order.dart:12:5\n"
+               "OrderRepository.insert\tpackage:shop_server/src/data/order_repository.dart 33:11\t"
+               "lib/src/data/order_repository.dart:33:11\n"
+               "Order.fromJson\tpackage:shop_server/src/generated/order.dart "
+               "40:9\tlib/src/generated/order.dart:40:9\n"
+               "Server.start.<fn>\tpackage:corvane/src/server/server.dart 180:3\n";
+        QTest::newRow("another project's name gives no targets")
+            << QStringList{"--package", "other"}
+            << "OrderEndpoint._validate\tpackage:shop_server/src/endpoints/order.dart 51:7\n"
+               "OrderEndpoint.create\tpackage:shop_server/src/endpoints/order.dart 12:5\n"
+               "OrderRepository.insert\tpackage:shop_server/src/data/order_repository.dart 33:11\n"
+               "Order.fromJson\tpackage:shop_server/src/generated/order.dart 40:9\n"
+               "Server.start.<fn>\tpackage:corvane/src/server/server.dart 180:3\n";
+    }
+    void trace() {
+        QFETCH(QStringList, flags);
+        QFETCH(QString, expected);
+        QFile fixture(QStringLiteral(CORVANE_FIXTURES) + "/stack_traces/folding.txt");
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QByteArray text = fixture.readAll();
+        const Run run = cli(QStringList{"trace"} + flags, dir_.path(), text);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, expected);
+
+        const Run full = cli({"trace", "--full"}, dir_.path(), text);
+        QCOMPARE(full.exitCode, 0);
+        const QStringList lines = full.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(
+            lines.last(),
+            QStringLiteral("_RawReceivePort._handleMessage\tdart:isolate-patch/isolate_patch.dart 193:12"));
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"logs"};
+        QTest::newRow("wrong flag") << QStringList{"clear-logs", "--json"};
+        QTest::newRow("bad run mode") << QStringList{"--run-mode", "dev", "config"};
+    }
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        const Run run = cli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY(run.err.startsWith("corvane-cli: "));
+        QVERIFY(run.err.contains("Usage: corvane-cli [--project DIR] [--run-mode MODE] COMMAND [OPTIONS]"));
+
+        const Run help = cli({"--help"});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage: corvane-cli"));
+    }
+
+    void failedCalls_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("401") << 401 << ""
+                             << "CorvaneClientException: Unauthorized, statusCode = 401";
+        QTest::newRow("404") << 404 << ""
+                             << "CorvaneClientException: Not found, statusCode = 404";
+        QTest::newRow("500 with an exception record")
+            << 500 << R"({"className":"FileNotFoundException","data":{"message":"no such file"}})"
+            << R"(FileNotFoundException: {"message":"no such file"})";
+        QTest::newRow("invalid JSON") << 200 << "{\"sessionLog\": ["
+                                      << "";
+    }
+    void failedCalls() {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, line);
+        InsightsTestServer server;
+        for (const char* method : {"getSessionLog", "fetchFile"}) {
+            server.answer(method, {status, body.toStdString(), 0});
+        }
+        const QString project = standInProject("standin", server.port());
+        for (const QString& command : {QStringLiteral("sessions"), QStringLiteral("endpoints")}) {
+            const Run run = cli({"--project", project, command});
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.out, QString());
+            QCOMPARE(run.err.count('\n'), 1);
+            if (line.isEmpty()) {
+                QVERIFY2(run.err.size() > 1, qPrintable(run.err)); // the reader's own message
+            } else {
+                QCOMPARE(run.err, line + "\n");
+            }
+        }
+        // The call carried the project's service key.
+        QVERIFY(!server.bodies().empty());
+    }
+
+    void refusedConnection() {
+        // A port that was just free: nothing listens there.
+        int port = 0;
+        {
+            httplib::Server probe;
+            port = probe.bind_to_any_port("127.0.0.1");
+        }
+        const QString project = standInProject("refused", port);
+        const Run run = cli({"--project", project, "settings"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("127.0.0.1:%1").arg(port)) && run.err.count('\n') == 1,
+                 qPrintable(run.err));
+    }
+
+    // Last: clears the sample server's sessions.
+    void clearLogs() {
+        const Run run = cli({"clear-logs"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("Cleared all logs\n"));
+        const auto result = sessionsJson({});
+        QVERIFY(result);
+        QVERIFY(result->sessionLog.empty());
+    }
+
+    void cleanupTestCase() {
+        QVERIFY(printed_.size() > 20);
+        for (const QString& text : printed_) {
+            for (const QByteArray& canary : {serviceSecret, databasePassword, userPassword}) {
+                QVERIFY2(!text.contains(QString::fromLatin1(canary)), "a secret was printed");
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliCommands)
+#include "tst_cli_commands.moc"

@@ -1,0 +1,180 @@
+// Argument parsing of corvane-cli and the layouts that are not plain record JSON.
+
+#include "cli/commands/cli_options.h"
+#include "cli/commands/cli_output.h"
+#include "protocol/service/protocol.h"
+
+#include <QTest>
+
+#include <ctime>
+#include <functional>
+
+using namespace corvane;
+using namespace corvane::cli;
+
+Q_DECLARE_METATYPE(std::function<bool(const CliOptions&)>)
+
+namespace {
+
+using Check = std::function<bool(const CliOptions&)>;
+
+std::vector<std::string> split(const QString& line) {
+    std::vector<std::string> out;
+    for (const QString& part : line.split(' ', Qt::SkipEmptyParts)) {
+        out.push_back(part.toStdString());
+    }
+    return out;
+}
+
+std::shared_ptr<SessionLogInfo> session(const std::string& entryJson,
+                                        const std::string& messagesJson = "[]") {
+    return service::Protocol::instance().decode<std::shared_ptr<SessionLogInfo>>(
+        R"({"sessionLogEntry":)" + entryJson + R"(,"queries":[],"logs":[],"messages":)" + messagesJson + "}");
+}
+
+} // namespace
+
+class TestCliOptions : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parses_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<Check>("check");
+        QTest::newRow("defaults") << "config" << Check([](const CliOptions& o) {
+            return o.project == "." && o.runMode == "development" && o.command == "config" && !o.json;
+        });
+        QTest::newRow("globals before the command")
+            << "--project /p/shop_server --run-mode production settings --json"
+            << Check([](const CliOptions& o) {
+                   return o.project == "/p/shop_server" && o.runMode == "production" &&
+                          o.command == "settings" && o.json;
+               });
+        QTest::newRow("globals after the command, = form")
+            << "endpoints --run-mode=staging --project=x_server" << Check([](const CliOptions& o) {
+                   return o.project == "x_server" && o.runMode == "staging" && o.command == "endpoints";
+               });
+        QTest::newRow("every session filter")
+            << "sessions --endpoint order --method create --open --slow --error --json"
+            << Check([](const CliOptions& o) {
+                   return o.filter.endpoint == "order" && o.filter.method == "create" && o.filter.open &&
+                          o.filter.slow && o.filter.error && o.json;
+               });
+        QTest::newRow("health range")
+            << "health --range 5days"
+            << Check([](const CliOptions& o) { return o.range == "5days" && !o.json; });
+        QTest::newRow("health default range")
+            << "health --json" << Check([](const CliOptions& o) { return o.range == "hour" && o.json; });
+        QTest::newRow("trace options")
+            << "trace --package shop_server --full" << Check([](const CliOptions& o) {
+                   return o.package == std::optional<std::string>("shop_server") && o.full;
+               });
+        QTest::newRow("help without a command")
+            << "--help" << Check([](const CliOptions& o) { return o.help && o.command.empty(); });
+    }
+    void parses() {
+        QFETCH(QString, line);
+        QFETCH(Check, check);
+        QVERIFY(check(CliOptions::parse(split(line))));
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << ""
+                                 << "No command given";
+        QTest::newRow("unknown command") << "status"
+                                         << "Unknown command: status";
+        QTest::newRow("second command") << "config sessions"
+                                        << "Unexpected argument: sessions";
+        QTest::newRow("unknown option") << "sessions --verbose"
+                                        << "Unknown option: --verbose";
+        QTest::newRow("option of another command") << "settings --open"
+                                                   << "Option --open does not apply to settings";
+        QTest::newRow("command option first") << "--json settings"
+                                              << "Option --json must follow its command";
+        QTest::newRow("missing value") << "sessions --endpoint"
+                                       << "Option --endpoint needs a value";
+        QTest::newRow("flag with a value") << "sessions --open=yes"
+                                           << "Option --open takes no value";
+        QTest::newRow("unknown run mode") << "--run-mode test config"
+                                          << "Unknown run mode: test (development, staging or production)";
+        QTest::newRow("unknown range") << "health --range week"
+                                       << "Unknown range: week (hour, 5days or year)";
+        QTest::newRow("empty project") << "--project= config"
+                                       << "Option --project needs a directory";
+    }
+    void refuses() {
+        QFETCH(QString, line);
+        QFETCH(QString, message);
+        try {
+            CliOptions::parse(split(line));
+            QFAIL("no usage error");
+        } catch (const UsageError& error) {
+            QCOMPARE(QString::fromStdString(error.what()), message);
+        }
+    }
+
+    void stateWords_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("messages");
+        QTest::addColumn<QString>("word");
+        const QString base =
+            R"("serverId":"0","time":"2024-01-31T23:30:00.000Z","touched":"2024-01-31T23:30:00.000Z")";
+        QTest::newRow("plain") << "{" + base + "}"
+                               << "[]"
+                               << "ok";
+        QTest::newRow("failed and slow") << "{" + base + R"(,"slow":true,"error":"x"})"
+                                         << "[]"
+                                         << "error";
+        QTest::newRow("slow and open") << "{" + base + R"(,"slow":true,"isOpen":true})"
+                                       << "[]"
+                                       << "slow";
+        QTest::newRow("open") << "{" + base + R"(,"isOpen":true})"
+                              << "[]"
+                              << "open";
+        QTest::newRow("failed message")
+            << "{" + base + "}"
+            << R"([{"serverId":"0","sessionLogId":1,"messageId":1,"endpoint":"e","messageName":"m","duration":0.1,"error":"boom","slow":false,"order":0}])"
+            << "error";
+    }
+    void stateWords() {
+        QFETCH(QString, entry);
+        QFETCH(QString, messages);
+        QFETCH(QString, word);
+        QCOMPARE(
+            QString::fromStdString(sessionStateWord(*session(entry.toStdString(), messages.toStdString()))),
+            word);
+    }
+
+    // Columns of the session table, absent values as empty cells, times in local time.
+    void sessionTable() {
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", "CET-1");
+        tzset();
+        const std::string table = formatSessionTable({
+            session(
+                R"({"id":7,"serverId":"0","time":"2024-01-31T23:30:00.000Z","endpoint":"order",)"
+                R"("method":"create","duration":1.5,"numQueries":3,"touched":"2024-01-31T23:30:00.000Z"})"),
+            session(R"({"serverId":"server-b","time":"2024-02-01T08:00:00.000Z","duration":0.004,)"
+                    R"("touched":"2024-02-01T08:00:00.000Z"})"),
+        });
+        qputenv("TZ", oldZone);
+        tzset();
+        QCOMPARE(
+            QString::fromStdString(table),
+            QStringLiteral(
+                "State  Session ID  Endpoint  Method  Duration  Queries  Time                 Server\n"
+                "ok     7           order     create  1.50      3        2024-02-01 00:30:00  0\n"
+                "ok                                   0.00               2024-02-01 09:00:00  server-b\n"));
+    }
+
+    void endpoints() {
+        ProtocolInfo catalogue = ProtocolInfo::parse("order:\n  - create:\n  - get:\nstatus:\n");
+        QCOMPARE(QString::fromStdString(formatEndpoints(catalogue)),
+                 QStringLiteral("order: create, get\nstatus:\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliOptions)
+#include "tst_cli_options.moc"
