@@ -2,7 +2,10 @@
 
 #include "util/errors.h"
 
+#include <array>
+#include <bit>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 namespace corvane {
@@ -124,41 +127,89 @@ void appendDigits(std::string& out, std::int64_t value, int width) {
     out += digits;
 }
 
+// daysFromCivil for a year of four digits (0..9999), in unsigned arithmetic that the compiler turns
+// into multiplications: the eras are counted from year -400 so that nothing is negative.
+inline std::int64_t wireDaysFromCivil(int year, int month, int day) {
+    const unsigned y = static_cast<unsigned>(year + 400) - (month <= 2 ? 1U : 0U);
+    const unsigned era = y / 400;
+    const unsigned yoe = y - era * 400;
+    const unsigned m = static_cast<unsigned>(month);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + static_cast<unsigned>(day) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + doe - 719468 - 146097;
+}
+
+// One 8-byte stretch of the wire form as a pattern: 'D' is any digit, anything else that very
+// character. A text matches when every byte agrees; both tests take a few word operations.
+struct WordPattern {
+    std::uint64_t mask;     // the high nibble of digits, all of a fixed character
+    std::uint64_t expected; // 0x30 for digits, the character otherwise
+    std::uint64_t addSix;   // 0x06 on digits: pushes a low nibble above 9 into the high nibble
+    std::uint64_t digitHigh;
+
+    static constexpr WordPattern of(const char (&pattern)[9]) {
+        std::array<unsigned char, 8> mask{}, expected{}, addSix{}, digitHigh{};
+        for (std::size_t i = 0; i < 8; ++i) {
+            const bool digit = pattern[i] == 'D';
+            mask[i] = digit ? 0xF0 : 0xFF;
+            expected[i] = digit ? 0x30 : static_cast<unsigned char>(pattern[i]);
+            addSix[i] = digit ? 0x06 : 0x00;
+            digitHigh[i] = digit ? 0xF0 : 0x00;
+        }
+        return {std::bit_cast<std::uint64_t>(mask), std::bit_cast<std::uint64_t>(expected),
+                std::bit_cast<std::uint64_t>(addSix), std::bit_cast<std::uint64_t>(digitHigh)};
+    }
+
+    bool matches(const char* at) const {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        // Digit bytes are 0x30..0x3F after the first test, so adding 6 carries into no neighbour.
+        return (word & mask) == expected && ((word + addSix) & digitHigh) == (expected & digitHigh);
+    }
+};
+
+constexpr WordPattern wireDate = WordPattern::of("DDDD-DD-");
+constexpr WordPattern wireTime = WordPattern::of("DDTDD:DD");
+constexpr WordPattern wireSeconds = WordPattern::of(":DD.DDDZ");
+constexpr WordPattern wireSecondsLong = WordPattern::of(":DD.DDDD");
+constexpr WordPattern wireMicros = WordPattern::of(".DDDDDDZ"); // bytes 19..26 of the long form
+
 // The form this code and servers write, 2024-03-05T14:07:09.250Z or with six fraction digits, read
 // without the general parser: session logs carry two date-times per entry.
 bool parseWireForm(std::string_view s, std::int64_t& out) {
     const std::size_t n = s.size();
-    if ((n != 24 && n != 27) || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':' ||
-        s[19] != '.' || s[n - 1] != 'Z') {
+    const char* p = s.data();
+    if (n == 24) {
+        if (!wireDate.matches(p) || !wireTime.matches(p + 8) || !wireSeconds.matches(p + 16)) {
+            return false;
+        }
+    } else if (n == 27) {
+        if (!wireDate.matches(p) || !wireTime.matches(p + 8) || !wireSecondsLong.matches(p + 16) ||
+            !wireMicros.matches(p + 19)) {
+            return false;
+        }
+    } else {
         return false;
     }
-    const auto digit = [&](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(s[i])) - '0';
+    const auto digit = [p](std::size_t i) {
+        return static_cast<int>(static_cast<unsigned char>(p[i])) - '0';
     };
-    static constexpr std::size_t positions[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 22};
-    bool bad = false;
-    for (std::size_t i : positions) {
-        bad |= digit(i) > 9;
-    }
     std::int64_t micros = (digit(20) * 100 + digit(21) * 10 + digit(22)) * std::int64_t{1000};
     if (n == 27) {
-        bad |= digit(23) > 9 || digit(24) > 9 || digit(25) > 9;
         micros += digit(23) * 100 + digit(24) * 10 + digit(25);
     }
-    if (bad) {
-        return false;
-    }
-    const int year = static_cast<int>(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3));
-    const int month = static_cast<int>(digit(5) * 10 + digit(6));
-    const int day = static_cast<int>(digit(8) * 10 + digit(9));
-    const int hour = static_cast<int>(digit(11) * 10 + digit(12));
-    const int minute = static_cast<int>(digit(14) * 10 + digit(15));
-    const int second = static_cast<int>(digit(17) * 10 + digit(18));
+    const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const int month = digit(5) * 10 + digit(6);
+    const int day = digit(8) * 10 + digit(9);
+    const int hour = digit(11) * 10 + digit(12);
+    const int minute = digit(14) * 10 + digit(15);
+    const int second = digit(17) * 10 + digit(18);
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
         second > 59) {
         return false;
     }
-    const std::int64_t seconds = ((daysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
+    const std::int64_t seconds =
+        ((wireDaysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
     out = seconds * microsPerSecond + micros;
     return true;
 }

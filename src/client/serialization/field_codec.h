@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,7 +63,12 @@ template <> struct FieldCodec<bool> {
 template <> struct FieldCodec<std::string> {
     static constexpr std::string_view expected = "String";
     static void read(simdjson::dom::element v, std::string& out, const FieldContext& c) {
-        out.assign(readJsonString(v, c.key));
+        const std::string_view text = readJsonString(v, c.key);
+        if (out.empty()) {
+            out = std::string(text); // a fresh record: constructing is cheaper than replacing
+        } else {
+            out.assign(text);
+        }
     }
     static JsonValue write(const std::string& value, const FieldContext&) { return JsonValue(value); }
 };
@@ -111,6 +117,36 @@ template <RecordType R> struct FieldCodec<std::shared_ptr<R>> {
     }
 };
 
+namespace detail {
+
+// Storage for the records of one list, each made just before it is read: making them all first
+// and reading them afterwards walked a block of hundreds of kilobytes twice.
+template <class R> class RecordBlock {
+public:
+    explicit RecordBlock(std::size_t capacity)
+        : items_(std::allocator<R>().allocate(capacity))
+        , capacity_(capacity) {}
+    RecordBlock(const RecordBlock&) = delete;
+    RecordBlock& operator=(const RecordBlock&) = delete;
+    ~RecordBlock() {
+        std::destroy_n(items_, size_);
+        std::allocator<R>().deallocate(items_, capacity_);
+    }
+
+    R& emplace() {
+        R* record = ::new (static_cast<void*>(items_ + size_)) R;
+        ++size_;
+        return *record;
+    }
+
+private:
+    R* items_;
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+};
+
+} // namespace detail
+
 // A list: a JSON array, each element read by the element's codec (JSON null is no element).
 // The records of one list are made in one allocation that they share: a session log holds
 // hundreds of thousands of entries, and one allocation each was the largest cost of reading them.
@@ -126,13 +162,12 @@ template <class T> struct FieldCodec<std::vector<T>> {
             if (size == 0) {
                 return;
             }
-            const std::shared_ptr<R[]> block(new R[size]);
-            std::size_t i = 0;
+            const auto block = std::make_shared<detail::RecordBlock<R>>(size);
             for (simdjson::dom::element element : array) {
                 if (element.is_null()) {
                     throwTypeMismatch("Null", FieldCodec<T>::expected, c.key);
                 }
-                R& record = block[i++];
+                R& record = block->emplace();
                 R::readInto(record, element, c.key);
                 out.emplace_back(block, &record);
             }
