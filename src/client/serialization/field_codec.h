@@ -129,7 +129,10 @@ public:
     RecordBlock(const RecordBlock&) = delete;
     RecordBlock& operator=(const RecordBlock&) = delete;
     ~RecordBlock() {
-        std::destroy_n(items_, size_);
+        // Last made, first destroyed, as for an array.
+        while (size_ > 0) {
+            std::destroy_at(items_ + --size_);
+        }
         std::allocator<R>().deallocate(items_, capacity_);
     }
 
