@@ -89,6 +89,8 @@ private Q_SLOTS:
                                         << "Unexpected argument: sessions";
         QTest::newRow("unknown option") << "sessions --verbose"
                                         << "Unknown option: --verbose";
+        QTest::newRow("short option") << "sessions -o"
+                                      << "Unknown option: -o";
         QTest::newRow("option of another command") << "settings --open"
                                                    << "Option --open does not apply to settings";
         QTest::newRow("command option first") << "--json settings"

@@ -49,6 +49,9 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option.size() > 1 && option[0] == '-' && option[1] != '-') {
+            throw UsageError("Unknown option: " + option);
+        }
         if (option.size() < 2 || option.compare(0, 2, "--") != 0) {
             if (!options.command.empty()) {
                 throw UsageError("Unexpected argument: " + option);
