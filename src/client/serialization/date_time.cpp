@@ -296,7 +296,8 @@ public:
 private:
     bool atEnd() const { return pos_ >= s_.size(); }
     char peek(std::size_t ahead = 0) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
-    char get() { return s_[pos_++]; }
+    // Past the end reads as '\0', which no rule accepts, so a short text fails its next test.
+    char get() { return pos_ < s_.size() ? s_[pos_++] : '\0'; }
     void require(bool ok) const {
         if (!ok) {
             throw FormatError("Invalid date format: " + std::string(s_));
