@@ -1,6 +1,7 @@
 #include "client/vectors/vector_support.h"
 
 #include "client/serialization/deserialization_type_not_found_exception.h"
+#include "client/serialization/json_read.h"
 #include "util/errors.h"
 #include "util/real_text.h"
 
@@ -9,29 +10,9 @@
 
 namespace corvane::vector_support {
 
-std::string jsonKindName(const simdjson::dom::element& value) {
-    switch (value.type()) {
-    case simdjson::dom::element_type::INT64:
-    case simdjson::dom::element_type::UINT64:
-        return "int";
-    case simdjson::dom::element_type::DOUBLE:
-        return "double";
-    case simdjson::dom::element_type::STRING:
-        return "String";
-    case simdjson::dom::element_type::BOOL:
-        return "bool";
-    case simdjson::dom::element_type::NULL_VALUE:
-        return "Null";
-    case simdjson::dom::element_type::OBJECT:
-        return "Map";
-    case simdjson::dom::element_type::ARRAY:
-        return "List";
-    }
-    return "unknown";
-}
-
 void throwNoDeserialization(const simdjson::dom::element& value) {
-    throw DeserializationTypeNotFoundException("No deserialization found for type " + jsonKindName(value));
+    throw DeserializationTypeNotFoundException("No deserialization found for type " +
+                                               std::string(jsonKindName(value)));
 }
 
 simdjson::dom::array parseJsonArray(simdjson::dom::parser& parser, std::string_view text) {
@@ -40,7 +21,7 @@ simdjson::dom::array parseJsonArray(simdjson::dom::parser& parser, std::string_v
         throw FormatError(std::string("Invalid JSON: ") + simdjson::error_message(error));
     }
     if (!root.is_array()) {
-        throw TypeError("Expected a List but got " + jsonKindName(root));
+        throw TypeError("Expected a List but got " + std::string(jsonKindName(root)));
     }
     return root.get_array().value_unsafe();
 }
@@ -50,7 +31,7 @@ std::vector<double> realsFromJsonArray(const simdjson::dom::array& array) {
     values.reserve(array.size());
     for (simdjson::dom::element element : array) {
         if (element.type() != simdjson::dom::element_type::DOUBLE) {
-            throw TypeError("Expected a double but got " + jsonKindName(element));
+            throw TypeError("Expected a double but got " + std::string(jsonKindName(element)));
         }
         values.push_back(element.get_double().value_unsafe());
     }

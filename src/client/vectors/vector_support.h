@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the four vector kinds: JSON kind names, JSON real lists, half-precision widening and
+// Helpers shared by the four vector kinds: JSON real lists, half-precision widening and
 // the text of one real.
 
 #include <simdjson.h>
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace corvane::vector_support {
-
-// The name of a JSON value's kind as messages show it: int, double, String, bool, Null, Map, List.
-std::string jsonKindName(const simdjson::dom::element& value);
 
 // Throws DeserializationTypeNotFoundException naming the kind of value.
 [[noreturn]] void throwNoDeserialization(const simdjson::dom::element& value);
