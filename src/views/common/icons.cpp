@@ -63,6 +63,65 @@ void draw(QPainter& p, Icons::Kind kind, const QColor& color) {
         p.drawEllipse(QPointF(12, 12), 9, 9);
         drawExclamation(p, 7.5, 12.5, 16.5);
         break;
+    case Icons::Kind::refresh: {
+        // An almost closed circle with an arrow head at its open end.
+        p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 290 * 16);
+        const QPointF head[] = {{14.5, 3.0}, {19.5, 5.0}, {17.0, 9.5}};
+        p.drawPolyline(head, 3);
+        break;
+    }
+    case Icons::Kind::settings: {
+        // Three sliders.
+        const qreal knobs[] = {8, 15, 10};
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = 6.0 + i * 6.0;
+            p.drawLine(QPointF(3, y), QPointF(21, y));
+            p.setBrush(color);
+            p.drawEllipse(QPointF(knobs[i], y), 2.2, 2.2);
+            p.setBrush(Qt::NoBrush);
+        }
+        break;
+    }
+    case Icons::Kind::slow: {
+        // A stopwatch.
+        p.drawEllipse(QPointF(12, 13.5), 8, 8);
+        p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
+        p.drawLine(QPointF(12, 13.5), QPointF(15, 15.5));
+        p.drawLine(QPointF(10, 2.5), QPointF(14, 2.5));
+        p.drawLine(QPointF(12, 2.5), QPointF(12, 5.5));
+        break;
+    }
+    case Icons::Kind::openSession: {
+        // A ring with a gap: something still running.
+        p.drawArc(QRectF(3, 3, 18, 18), 100 * 16, 320 * 16);
+        break;
+    }
+    case Icons::Kind::dropDown: {
+        const QPointF chevron[] = {{6, 9.5}, {12, 15.5}, {18, 9.5}};
+        p.drawPolyline(chevron, 3);
+        break;
+    }
+    case Icons::Kind::close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Icons::Kind::expand: {
+        const QPointF topRight[] = {{14, 4}, {20, 4}, {20, 10}};
+        const QPointF bottomLeft[] = {{10, 20}, {4, 20}, {4, 14}};
+        p.drawPolyline(topRight, 3);
+        p.drawPolyline(bottomLeft, 3);
+        p.drawLine(QPointF(20, 4), QPointF(14, 10));
+        p.drawLine(QPointF(4, 20), QPointF(10, 14));
+        break;
+    }
+    case Icons::Kind::signOut: {
+        const QPointF door[] = {{10, 4}, {4, 4}, {4, 20}, {10, 20}};
+        p.drawPolyline(door, 4);
+        p.drawLine(QPointF(9, 12), QPointF(20, 12));
+        const QPointF head[] = {{16, 8}, {20, 12}, {16, 16}};
+        p.drawPolyline(head, 3);
+        break;
+    }
     }
 }
 

@@ -10,7 +10,21 @@ namespace corvane {
 // need no icon theme on the machine.
 class Icons {
 public:
-    enum class Kind { sessions, health, connectionError, unknownError, error };
+    enum class Kind {
+        sessions,
+        health,
+        connectionError,
+        unknownError,
+        error,
+        refresh,
+        settings,
+        slow,
+        openSession,
+        dropDown,
+        close,
+        expand,
+        signOut,
+    };
 
     // A pixmap of size x size logical pixels at the given device pixel ratio.
     static QPixmap pixmap(Kind kind, const QColor& color, int size, qreal devicePixelRatio = 2.0);
