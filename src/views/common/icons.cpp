@@ -122,6 +122,27 @@ void draw(QPainter& p, Icons::Kind kind, const QColor& color) {
         p.drawPolyline(head, 3);
         break;
     }
+    case Icons::Kind::stackTrace:
+        // Frames stacked one inside the other.
+        p.drawLine(QPointF(4, 6), QPointF(20, 6));
+        p.drawLine(QPointF(8, 12), QPointF(20, 12));
+        p.drawLine(QPointF(12, 18), QPointF(20, 18));
+        p.drawPoint(QPointF(4, 12));
+        p.drawPoint(QPointF(4, 18));
+        p.drawPoint(QPointF(8, 18));
+        break;
+    case Icons::Kind::check: {
+        p.setPen(QPen(color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tick[] = {{4.5, 12.5}, {9.5, 17.5}, {19.5, 6.5}};
+        p.drawPolyline(tick, 3);
+        break;
+    }
+    case Icons::Kind::failure:
+        // A cross heavy enough to read at 10 pixels.
+        p.setPen(QPen(color, 4.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5, 5), QPointF(19, 19));
+        p.drawLine(QPointF(19, 5), QPointF(5, 19));
+        break;
     }
 }
 

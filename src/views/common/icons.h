@@ -24,6 +24,9 @@ public:
         close,
         expand,
         signOut,
+        stackTrace,
+        check,
+        failure,
     };
 
     // A pixmap of size x size logical pixels at the given device pixel ratio.

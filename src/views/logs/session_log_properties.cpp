@@ -1,12 +1,47 @@
 #include "views/logs/session_log_properties.h"
 
 #include "theme/theme.h"
+#include "views/common/divider.h"
+#include "views/dialogs/query_log_entry_details_dialog.h"
+#include "views/exceptions/exception_property.h"
+#include "views/logs/entry_list_view.h"
+#include "views/logs/list_property.h"
+#include "views/logs/log_entry_list_prop.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace corvane {
+namespace {
+
+constexpr int kPadding = 12;
+constexpr int kLabelColumn = 80;
+
+QString optionalText(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+void addProperty(QGridLayout* grid, const QString& label, const QString& value) {
+    const int row = grid->rowCount();
+    auto* name = new QLabel(label);
+    name->setFixedWidth(kLabelColumn);
+    QPalette muted = name->palette();
+    muted.setColor(QPalette::WindowText, Theme::mutedText(muted));
+    name->setPalette(muted);
+    auto* text = new QLabel(value);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long endpoint or method name is clipped rather than widening the fixed-width panel.
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setBuddy(text);
+    grid->addWidget(name, row, 0, Qt::AlignTop);
+    grid->addWidget(text, row, 1);
+}
+
+} // namespace
 
 SessionLogProperties::SessionLogProperties(AppState& state, std::shared_ptr<SessionLogInfo> session,
                                            QWidget* parent)
@@ -15,11 +50,19 @@ SessionLogProperties::SessionLogProperties(AppState& state, std::shared_ptr<Sess
     , session_(std::move(session)) {
     setFixedWidth(kWidth);
     setAccessibleName(QStringLiteral("Session inspector"));
+    header_ = new QLabel(QStringLiteral("Session Log Entry"));
+    if (session_ && session_->sessionLogEntry) {
+        buildSession();
+    } else {
+        buildEmpty();
+    }
+    restyle();
+}
+
+void SessionLogProperties::buildEmpty() {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(13, 12, 12, 12);
-    auto* header = new QLabel(QStringLiteral("Session Log Entry"));
-    header->setFont(Theme::titleSmall(font()));
-    column->addWidget(header);
+    column->setContentsMargins(1 + kPadding, kPadding, kPadding, kPadding);
+    column->addWidget(header_);
     auto* nothing = new QLabel(QStringLiteral("Nothing selected"));
     QFont small = nothing->font();
     small.setPointSizeF(small.pointSizeF() - 1.0);
@@ -31,9 +74,87 @@ SessionLogProperties::SessionLogProperties(AppState& state, std::shared_ptr<Sess
     column->addWidget(nothing, 1);
 }
 
+void SessionLogProperties::buildSession() {
+    const SessionLogEntry& entry = *session_->sessionLogEntry;
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, kPadding, 0, kPadding);
+    column->setSpacing(8);
+    const QMargins sides(kPadding, 0, kPadding, 0);
+
+    header_->setContentsMargins(sides);
+    column->addWidget(header_);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(sides);
+    grid->setHorizontalSpacing(8);
+    grid->setColumnStretch(1, 1);
+    addProperty(grid, QStringLiteral("Session ID"), entry.id ? QString::number(*entry.id) : QString());
+    addProperty(grid, QStringLiteral("Endpoint"), optionalText(entry.endpoint));
+    addProperty(grid, QStringLiteral("Method"), optionalText(entry.method));
+    column->addLayout(grid);
+    column->addWidget(new Divider(Qt::Horizontal));
+
+    if (entry.error) {
+        std::optional<QString> trace;
+        if (entry.stackTrace) {
+            trace = QString::fromStdString(*entry.stackTrace);
+        }
+        column->addWidget(
+            new ExceptionProperty(state_, QString::fromStdString(*entry.error), trace, kPadding));
+        column->addWidget(new Divider(Qt::Horizontal));
+    }
+
+    logEntries_ = new LogEntryListProp(state_, session_, kListHeight, true, kLinesPerEntry);
+    logEntries_->setContentsMargins(sides);
+    column->addWidget(logEntries_);
+    column->addWidget(new Divider(Qt::Horizontal));
+
+    std::vector<EntryListModel::Item> items = EntryListModel::queryItems(*session_);
+    if (!items.empty()) {
+        queries_ = new EntryListView(new EntryListModel(std::move(items), kLinesPerEntry));
+        queries_->setAccessibleName(QStringLiteral("Queries"));
+        connect(queries_, &EntryListView::entryChosen, this, &SessionLogProperties::openQuery);
+    }
+    auto* queries =
+        new ListProperty(QStringLiteral("Queries"), queries_,
+                         QStringLiteral("No queries were captured for this session."), kListHeight);
+    queries->setContentsMargins(sides);
+    column->addWidget(queries);
+    column->addStretch(1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(inner);
+    inner->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 0, 0, 0); // the divider
+    layout->addWidget(scroll);
+}
+
+void SessionLogProperties::openQuery(int row) {
+    const auto& item = queries_->entries()->item(row);
+    if (const auto* query = std::get_if<std::shared_ptr<QueryLogEntry>>(&item)) {
+        (new QueryLogEntryDetailsDialog(state_, *query, window()))->present();
+    }
+}
+
 void SessionLogProperties::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(QRect(0, 0, 1, height()), Theme::divider(palette()));
+}
+
+void SessionLogProperties::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        restyle();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SessionLogProperties::restyle() {
+    header_->setFont(Theme::titleSmall(font()));
 }
 
 } // namespace corvane

@@ -6,27 +6,46 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace corvane {
 
 class AppState;
+class EntryListView;
+class LogEntryListProp;
 
-// The inspector beside the session table: the chosen session, or "Nothing selected". 400 wide, with
-// a divider along its left edge. Rebuilt by the page whenever the selection changes.
+// The inspector beside the session table: the chosen session (its identity, its error, its log
+// entries and its queries), or "Nothing selected". 400 wide, with a divider along its left edge.
+// Rebuilt by the page whenever the selection changes.
 class SessionLogProperties : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 400;
+    static constexpr int kListHeight = 200;
+    static constexpr int kLinesPerEntry = 3;
 
     SessionLogProperties(AppState& state, std::shared_ptr<SessionLogInfo> session, QWidget* parent = nullptr);
 
     const std::shared_ptr<SessionLogInfo>& session() const { return session_; }
+    LogEntryListProp* logEntries() const { return logEntries_; }
+    // Null when the session has no queries.
+    EntryListView* queries() const { return queries_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void buildEmpty();
+    void buildSession();
+    void openQuery(int row);
+    void restyle();
+
     AppState& state_;
     std::shared_ptr<SessionLogInfo> session_;
+    QLabel* header_ = nullptr;
+    LogEntryListProp* logEntries_ = nullptr;
+    EntryListView* queries_ = nullptr;
 };
 
 } // namespace corvane

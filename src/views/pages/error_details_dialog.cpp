@@ -7,10 +7,8 @@
 #include "views/common/divider.h"
 #include "views/exceptions/exception_property.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -41,29 +39,17 @@ void addProperty(QGridLayout* grid, const QString& label, const QString& value) 
 ErrorPage::ErrorDetailsDialog::ErrorDetailsDialog(AppState& state, const std::exception_ptr& error,
                                                   const std::optional<std::string>& stackTrace,
                                                   QWidget* parent)
-    : QDialog(parent)
+    : DoneDialog(QStringLiteral("Error Details"), kWidth, QMargins(16, 16, 16, 0), parent)
     , state_(state)
     , errorText_(QString::fromStdString(errorText(error)))
-    , content_(new QWidget) {
+    , area_(new QWidget) {
     if (stackTrace) {
         stackTrace_ = QString::fromStdString(*stackTrace);
     }
-    setWindowTitle(QStringLiteral("Error Details"));
-    setFixedWidth(kWidth);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(12);
-    content_->setFixedHeight(kContentHeight);
-    auto* contentLayout = new QVBoxLayout(content_);
+    area_->setFixedHeight(kContentHeight);
+    auto* contentLayout = new QVBoxLayout(area_);
     contentLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content_);
-
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* done = buttons->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
-    done->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    content()->addWidget(area_);
 
     const ConnectionStatus status = connectionStatus(state_);
     for (const CellBase* cell : {static_cast<const CellBase*>(&state_.projectProvider),
@@ -80,7 +66,7 @@ void ErrorPage::ErrorDetailsDialog::rebuild() {
         auto* label = new QLabel(QStringLiteral("No project selected."));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         shown_ = label;
-        content_->layout()->addWidget(shown_);
+        area_->layout()->addWidget(shown_);
         return;
     }
 
@@ -111,7 +97,7 @@ void ErrorPage::ErrorDetailsDialog::rebuild() {
     inner->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     shown_ = scroll;
-    content_->layout()->addWidget(shown_);
+    area_->layout()->addWidget(shown_);
 }
 
 } // namespace corvane

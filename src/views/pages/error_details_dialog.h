@@ -1,14 +1,13 @@
 #pragma once
 
+#include "views/dialogs/done_dialog.h"
 #include "views/pages/error_page.h"
-
-#include <QDialog>
 
 namespace corvane {
 
 // "Error Details": the project, path, run mode and host the failure happened with, then the error
 // and its stack trace. Rebuilt when the project, the run mode or the connection changes.
-class ErrorPage::ErrorDetailsDialog : public QDialog {
+class ErrorPage::ErrorDetailsDialog : public DoneDialog {
 public:
     ErrorDetailsDialog(AppState& state, const std::exception_ptr& error,
                        const std::optional<std::string>& stackTrace, QWidget* parent);
@@ -19,7 +18,7 @@ private:
     AppState& state_;
     QString errorText_;
     std::optional<QString> stackTrace_;
-    QWidget* content_;
+    QWidget* area_;
     QWidget* shown_ = nullptr;
 };
 

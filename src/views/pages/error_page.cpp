@@ -135,10 +135,7 @@ bool ErrorPage::isConnectionError(const std::exception_ptr& error) {
 }
 
 void ErrorPage::openDetails() {
-    auto* dialog = new ErrorDetailsDialog(state_, error_, stackTrace_, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->show();
+    (new ErrorDetailsDialog(state_, error_, stackTrace_, window()))->present();
 }
 
 } // namespace corvane

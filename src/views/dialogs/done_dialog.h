@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace corvane {
+
+// A modal dialog that only shows something: a title, a fixed width, a content column and one
+// button, "Done", the default. Esc acts as "Done"; a click outside does nothing.
+class DoneDialog : public QDialog {
+    Q_OBJECT
+public:
+    DoneDialog(const QString& title, int width, const QMargins& contentMargins, QWidget* parent);
+
+    // The content column: blocks take the full width, 8 pixels apart.
+    QVBoxLayout* content() const { return content_; }
+    QPushButton* doneButton() const { return done_; }
+
+    // Shows the dialog modal over its window (open(), no event loop of its own); it deletes itself
+    // when closed.
+    void present();
+
+public Q_SLOTS:
+    void reject() override;
+
+private:
+    QVBoxLayout* content_;
+    QPushButton* done_;
+};
+
+} // namespace corvane

@@ -1,0 +1,160 @@
+#include "views/logs/entry_list_view.h"
+
+#include "theme/desktop_colors.h"
+#include "theme/fonts.h"
+#include "views/common/icons.h"
+#include "views/logs/log_level_icon.h"
+
+#include <QHoverEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+namespace corvane {
+namespace {
+
+constexpr int kMark = 16;
+
+// Draws the rows from their layouts. Pens, fonts and marks are made once per appearance.
+class EntryRowDelegate : public QStyledItemDelegate {
+public:
+    explicit EntryRowDelegate(QListView* view)
+        : QStyledItemDelegate(view)
+        , view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const Paints& paints = paintsFor(*view_);
+        const EntryRow row = index.data(EntryListModel::RowRole).value<EntryRow>();
+        const EntryRowLayout layout =
+            layoutEntryRow(row, option.rect.width(), paints.fonts, paints.appearance);
+        painter->save();
+        painter->translate(option.rect.topLeft());
+        if (row.tappable && (option.state & QStyle::State_MouseOver)) {
+            painter->fillRect(QRect(0, 0, option.rect.width(), layout.height - 1), paints.hover);
+        }
+        if (row.kind == EntryRow::Kind::logEntry) {
+            LogLevelIcon::paint(*painter, layout.badge.topLeft(), LogLevelIcon::badge(row.levelIndex),
+                                paints.fonts.small);
+        }
+        painter->setFont(row.kind == EntryRow::Kind::messageHeader ? paints.fonts.header : paints.fonts.code);
+        painter->setPen(row.kind == EntryRow::Kind::messageHeader ? paints.headerText : paints.codeText);
+        QRect line(layout.text.left(), layout.text.top(), layout.text.width(), layout.lineHeight);
+        for (const QString& text : layout.lines) {
+            painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
+            line.translate(0, layout.lineHeight);
+        }
+        if (layout.showStackMark) {
+            painter->drawPixmap(layout.stackMark.topLeft(), paints.stackMark);
+        }
+        if (layout.showErrorMark) {
+            painter->drawPixmap(layout.errorMark.topLeft(), paints.errorMark);
+        }
+        if (row.kind == EntryRow::Kind::query) {
+            QueryStatusLabel::paint(*painter, layout.statusAt, layout.status, paints.statusMarks,
+                                    paints.fonts.small);
+        }
+        painter->setPen(paints.divider);
+        painter->drawLine(0, layout.height - 1, option.rect.width(), layout.height - 1);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const Paints& paints = paintsFor(*view_);
+        const int width = view_->viewport()->width();
+        const EntryRow row = index.data(EntryListModel::RowRole).value<EntryRow>();
+        return {width, layoutEntryRow(row, width, paints.fonts, paints.appearance).height};
+    }
+
+private:
+    struct Paints {
+        Appearance appearance;
+        qreal devicePixelRatio;
+        EntryRowFonts fonts;
+        QColor codeText;
+        QColor headerText;
+        QPen divider;
+        QBrush hover;
+        QPixmap stackMark;
+        QPixmap errorMark;
+        QueryStatusLabel::Marks statusMarks;
+    };
+
+    const Paints& paintsFor(const QWidget& widget) const {
+        const Appearance appearance = Theme::appearanceOf(widget);
+        const qreal ratio = widget.devicePixelRatioF();
+        if (!paints_ || paints_->appearance != appearance || paints_->devicePixelRatio != ratio) {
+            const Fonts fonts = Fonts::of(appearance);
+            const DesktopColors& colors = DesktopColors::of(appearance);
+            QColor hover = widget.palette().color(QPalette::WindowText);
+            hover.setAlphaF(0.06);
+            paints_ = Paints{appearance,
+                             ratio,
+                             {fonts.code.font, widget.font(), LogLevelIcon::letterFont(widget.font())},
+                             fonts.code.color,
+                             widget.palette().color(QPalette::WindowText),
+                             QPen(Theme::divider(widget.palette())),
+                             QBrush(hover),
+                             Icons::pixmap(Icons::Kind::stackTrace, colors.grey.text, kMark, ratio),
+                             Icons::pixmap(Icons::Kind::error, colors.red.text, kMark, ratio),
+                             QueryStatusLabel::Marks::make(ratio)};
+        }
+        return *paints_;
+    }
+
+    QListView* view_;
+    mutable std::optional<Paints> paints_;
+};
+
+} // namespace
+
+EntryListView::EntryListView(EntryListModel* model, QWidget* parent)
+    : QListView(parent)
+    , model_(model) {
+    model_->setParent(this);
+    setModel(model_);
+    setItemDelegate(new EntryRowDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
+    // A long session lays out its first rows at once and the rest in later turns of the loop.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(40);
+    setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_Hover);
+    viewport()->setAutoFillBackground(false);
+    connect(this, &QListView::clicked, this, &EntryListView::choose);
+}
+
+int EntryListView::rowHeight(int row) const {
+    return sizeHintForIndex(model_->index(row, 0)).height();
+}
+
+void EntryListView::choose(const QModelIndex& index) {
+    if (index.isValid() && model_->entryRow(index.row()).tappable) {
+        Q_EMIT entryChosen(index.row());
+    }
+}
+
+void EntryListView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        choose(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+bool EntryListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
+        const QModelIndex index = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+        const bool tappable = index.isValid() && model_->entryRow(index.row()).tappable;
+        viewport()->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    return QListView::viewportEvent(event);
+}
+
+} // namespace corvane

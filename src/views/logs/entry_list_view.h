@@ -1,0 +1,33 @@
+#pragma once
+
+#include "views/logs/entry_list_model.h"
+
+#include <QListView>
+
+namespace corvane {
+
+// A list of entry rows drawn from their row descriptions; a click (or Enter) on a row that has an
+// action reports it. Rows take their height from their lines at the list's width.
+class EntryListView : public QListView {
+    Q_OBJECT
+public:
+    EntryListView(EntryListModel* model, QWidget* parent = nullptr);
+
+    EntryListModel* entries() const { return model_; }
+    // The height of a row at the list's current width.
+    int rowHeight(int row) const;
+
+Q_SIGNALS:
+    void entryChosen(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void choose(const QModelIndex& index);
+
+    EntryListModel* model_;
+};
+
+} // namespace corvane
