@@ -6,6 +6,7 @@
 #include "extensions/health_summary.h"
 #include "extensions/runtime_settings_extension.h"
 #include "extensions/session_log_info_extension.h"
+#include "extensions/session_table_text.h"
 #include "extensions/source_link.h"
 #include "extensions/stack_trace.h"
 #include "protocol/service/session_log_result.h"
@@ -67,16 +68,11 @@ std::string formatSessionTable(const std::vector<std::shared_ptr<SessionLogInfo>
         Row{"State", "Session ID", "Endpoint", "Method", "Duration", "Queries", "Time", "Server"}};
     for (const auto& session : sessions) {
         const SessionLogEntry& entry = *session->sessionLogEntry;
-        rows.push_back(Row{
-            sessionStateWord(*session),
-            entry.id ? std::to_string(*entry.id) : "",
-            entry.endpoint.value_or(""),
-            entry.method.value_or(""),
-            entry.duration ? formatters::durationFormat().format(*entry.duration) : "",
-            entry.numQueries ? std::to_string(*entry.numQueries) : "",
-            formatters::dateFormat().format(entry.time.toLocal()),
-            entry.serverId,
-        });
+        Row row{sessionStateWord(*session)};
+        for (std::size_t c = 1; c < columns; ++c) {
+            row[c] = sessionCellText(entry, static_cast<SessionTextColumn>(c - 1));
+        }
+        rows.push_back(std::move(row));
     }
     std::array<std::size_t, columns> widths{};
     for (const Row& row : rows) {

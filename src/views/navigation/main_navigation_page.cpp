@@ -1,5 +1,7 @@
 #include "views/navigation/main_navigation_page.h"
 
+#include "views/logs/log_viewer.h"
+
 #include <QLabel>
 
 namespace corvane {
@@ -14,10 +16,10 @@ QWidget* placeholder(const QString& text, QWidget* parent) {
 
 } // namespace
 
-QWidget* createMainNavigationPage(MainNavigation page, AppState& /*state*/, QWidget* parent) {
+QWidget* createMainNavigationPage(MainNavigation page, AppState& state, QWidget* parent) {
     switch (page) {
     case MainNavigation::sessions:
-        return placeholder(QStringLiteral("Sessions page coming soon"), parent);
+        return new LogViewer(state, parent);
     case MainNavigation::health:
         return placeholder(QStringLiteral("Health page coming soon"), parent);
     case MainNavigation::database:

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace corvane {
+
+class AppState;
+class SessionLogFilterPanel;
+class SessionLogProperties;
+class SessionLogState;
+class SessionLogTable;
+
+// The "Sessions" page: the filter bar above the latest sessions of the server (a spinner while they
+// load, the error page when the fetch failed), with the table beside the inspector of the chosen
+// session. It owns the page's state, so leaving the page drops the list and the selection.
+class LogViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit LogViewer(AppState& state, QWidget* parent = nullptr);
+    ~LogViewer() override;
+
+    SessionLogState& sessionLogState() { return *sessionLog_; }
+    SessionLogFilterPanel* filterPanel() const { return filterPanel_; }
+    // Null unless the sessions are shown.
+    SessionLogTable* table() const { return table_; }
+    SessionLogProperties* inspector() const { return inspector_; }
+
+    // The refresh button: fetch again with the current filter, nothing selected.
+    void refresh();
+
+private:
+    void showSessions();
+    void showSelection();
+    void openLogSettings();
+
+    AppState& state_;
+    SessionLogState* sessionLog_;
+    SessionLogFilterPanel* filterPanel_;
+    QWidget* body_;
+    QWidget* content_ = nullptr;
+    SessionLogTable* table_ = nullptr;
+    SessionLogProperties* inspector_ = nullptr;
+};
+
+} // namespace corvane

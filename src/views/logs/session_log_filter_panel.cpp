@@ -1,0 +1,155 @@
+#include "views/logs/session_log_filter_panel.h"
+
+#include "business/app_state.h"
+#include "theme/theme.h"
+#include "views/common/divider.h"
+#include "views/common/icons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace corvane {
+namespace {
+
+constexpr int kIconSize = 18;
+
+// Replaces a drop-down's items ("Any" first, value "") only when they differ, and selects `value`.
+void setItems(QComboBox* box, const std::vector<std::string>& names, const std::string& value) {
+    QStringList wanted{QString()};
+    for (const std::string& name : names) {
+        wanted << QString::fromStdString(name);
+    }
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i) {
+        shown << box->itemData(i).toString();
+    }
+    const QSignalBlocker block(box);
+    if (shown != wanted) {
+        box->clear();
+        box->addItem(QStringLiteral("Any"), QString());
+        for (const QString& name : wanted.mid(1)) {
+            box->addItem(name, name);
+        }
+    }
+    // A choice the catalogue does not list (yet) selects nothing rather than a wrong item.
+    box->setCurrentIndex(box->findData(QString::fromStdString(value)));
+}
+
+QLabel* label(const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text);
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
+
+SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
+    : QWidget(parent)
+    , state_(state)
+    , refresh_(new QToolButton)
+    , logSettings_(new QPushButton(QStringLiteral("Log Settings")))
+    , endpoint_(new QComboBox)
+    , method_(new QComboBox)
+    , open_(new QCheckBox(QStringLiteral("Open")))
+    , slow_(new QCheckBox(QStringLiteral("Slow")))
+    , error_(new QCheckBox(QStringLiteral("Error"))) {
+    setAccessibleName(QStringLiteral("Session filter"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 12, 7);
+    row->setSpacing(8);
+
+    refresh_->setAutoRaise(true);
+    refresh_->setIconSize(QSize(kIconSize, kIconSize));
+    refresh_->setAccessibleName(QStringLiteral("Refresh"));
+    refresh_->setToolTip(QStringLiteral("Refresh"));
+    row->addWidget(refresh_);
+    row->addWidget(new Divider(Qt::Vertical));
+    row->addSpacing(4);
+
+    endpoint_->setFixedWidth(kDropDownWidth);
+    endpoint_->setAccessibleName(QStringLiteral("Endpoint"));
+    method_->setFixedWidth(kDropDownWidth);
+    method_->setAccessibleName(QStringLiteral("Method"));
+    row->addWidget(label(QStringLiteral("Endpoint"), endpoint_));
+    row->addWidget(endpoint_);
+    row->addSpacing(8);
+    row->addWidget(label(QStringLiteral("Method"), method_));
+    row->addWidget(method_);
+    row->addSpacing(8);
+    row->addWidget(open_);
+    row->addWidget(slow_);
+    row->addWidget(error_);
+    row->addStretch(1);
+    logSettings_->setAutoDefault(false);
+    logSettings_->setIconSize(QSize(16, 16));
+    row->addWidget(logSettings_);
+    restyleIcons();
+
+    SessionLogFilterState& filter = state_.sessionLogFilter;
+    connect(refresh_, &QToolButton::clicked, this, &SessionLogFilterPanel::refreshRequested);
+    connect(logSettings_, &QPushButton::clicked, this, &SessionLogFilterPanel::logSettingsRequested);
+    connect(endpoint_, &QComboBox::activated, this, [this, &filter](int index) {
+        filter.chooseEndpoint(endpoint_->itemData(index).toString().toStdString());
+    });
+    connect(method_, &QComboBox::activated, this, [this, &filter](int index) {
+        filter.chooseMethod(method_->itemData(index).toString().toStdString());
+    });
+    connect(open_, &QCheckBox::toggled, this, [&filter](bool on) { filter.setOpen(on); });
+    connect(slow_, &QCheckBox::toggled, this, [&filter](bool on) { filter.setSlow(on); });
+    connect(error_, &QCheckBox::toggled, this, [&filter](bool on) { filter.setError(on); });
+    connect(&filter, &SessionLogFilterState::choicesChanged, this, &SessionLogFilterPanel::showChoices);
+    connect(&state_.protocolInfoProvider(), &CellBase::changed, this, &SessionLogFilterPanel::showCatalogue);
+    showChoices();
+}
+
+void SessionLogFilterPanel::showCatalogue() {
+    const AsyncValue<ProtocolInfo>& loaded = state_.protocolInfoProvider().get();
+    // While the catalogue loads or when it failed, both drop-downs offer only "Any".
+    const ProtocolInfo& catalogue = loaded.hasData() ? loaded.value() : ProtocolInfo::empty();
+    const SessionLogFilterState& filter = state_.sessionLogFilter;
+    setItems(endpoint_, catalogue.endpoints, filter.endpoint());
+    static const std::vector<std::string> none;
+    setItems(method_, filter.endpoint().empty() ? none : catalogue.methodsOf(filter.endpoint()),
+             filter.method());
+}
+
+void SessionLogFilterPanel::showChoices() {
+    const SessionLogFilterState& filter = state_.sessionLogFilter;
+    for (auto [box, ticked] : {std::pair{open_, filter.open()}, std::pair{slow_, filter.slow()},
+                               std::pair{error_, filter.error()}}) {
+        const QSignalBlocker block(box);
+        box->setChecked(ticked);
+    }
+    // A disabled box keeps its tick: it is only ignored while "Open" is ticked.
+    const bool enabled = filter.slowAndErrorEnabled();
+    slow_->setEnabled(enabled);
+    error_->setEnabled(enabled);
+    showCatalogue();
+}
+
+void SessionLogFilterPanel::restyleIcons() {
+    const QColor color = palette().color(QPalette::ButtonText);
+    refresh_->setIcon(Icons::icon(Icons::Kind::refresh, color, kIconSize));
+    logSettings_->setIcon(Icons::icon(Icons::Kind::settings, color, 16));
+}
+
+void SessionLogFilterPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        restyleIcons();
+    }
+    QWidget::changeEvent(event);
+}
+
+void SessionLogFilterPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(Theme::divider(palette()));
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}
+
+} // namespace corvane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+
+namespace corvane {
+
+class AppState;
+
+// The bar above the session table: refresh, the endpoint and method drop-downs fed by the server's
+// endpoint catalogue, the Open / Slow / Error boxes and "Log Settings". The choices live in
+// AppState, so they survive leaving the page.
+class SessionLogFilterPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDropDownWidth = 150;
+
+    explicit SessionLogFilterPanel(AppState& state, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void refreshRequested();
+    void logSettingsRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showChoices();
+    void showCatalogue();
+    void restyleIcons();
+
+    AppState& state_;
+    class QToolButton* refresh_;
+    class QPushButton* logSettings_;
+    QComboBox* endpoint_;
+    QComboBox* method_;
+    QCheckBox* open_;
+    QCheckBox* slow_;
+    QCheckBox* error_;
+};
+
+} // namespace corvane

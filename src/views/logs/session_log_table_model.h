@@ -1,0 +1,32 @@
+#pragma once
+
+#include "business/session_log_state.h"
+
+#include <QAbstractTableModel>
+
+namespace corvane {
+
+// The sessions of one fetch as table rows, in the server's order. Cell texts are made when the view
+// asks for them, so rows that are never scrolled into view cost nothing.
+class SessionLogTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { state, id, endpoint, method, duration, queries, time, server, columnCount_ };
+    // The SessionStateIndicator of a row, for the state column.
+    static constexpr int IndicatorRole = Qt::UserRole + 1;
+
+    explicit SessionLogTableModel(SessionLogList sessions, QObject* parent = nullptr);
+
+    const std::shared_ptr<SessionLogInfo>& session(int row) const { return sessions_[row]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    SessionLogList sessions_;
+};
+
+} // namespace corvane

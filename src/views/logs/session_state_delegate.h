@@ -1,0 +1,27 @@
+#pragma once
+
+#include "views/common/icons.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+namespace corvane {
+
+// Draws the state column of the session table from the row's SessionStateIndicator. The icon
+// pixmaps are made once per colour and screen density and reused for every row.
+class SessionStateDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    const QPixmap& icon(Icons::Kind kind, const QColor& color, qreal dpr) const;
+
+    mutable QHash<QString, QPixmap> icons_;
+};
+
+} // namespace corvane

@@ -1,0 +1,78 @@
+#include "views/logs/session_state_indicator.h"
+
+#include "extensions/session_log_info_extension.h"
+#include "theme/desktop_colors.h"
+
+#include <QStringList>
+
+namespace corvane {
+
+SessionStateIndicator SessionStateIndicator::of(const SessionLogInfo& session) {
+    SessionStateIndicator out;
+    const SessionLogEntry* entry = session.sessionLogEntry.get();
+    out.failed = hasError(session);
+    out.slow = entry && entry->slow.value_or(false);
+    out.open = entry && entry->isOpen.value_or(false);
+    int next = 0;
+    if (out.failed) {
+        out.marks[next++] = Mark::errorIcon;
+    }
+    if (out.slow) {
+        out.marks[next++] = Mark::slowIcon;
+    }
+    if (next == 0) {
+        out.marks[next++] = out.open ? Mark::openIconWithDot : Mark::dot;
+    }
+    out.tone = out.failed ? Tone::red : out.slow ? Tone::orange : Tone::green;
+    return out;
+}
+
+int SessionStateIndicator::markCount() const {
+    int count = 0;
+    for (Mark mark : marks) {
+        count += mark != Mark::none ? 1 : 0;
+    }
+    return count;
+}
+
+QColor SessionStateIndicator::color(Appearance appearance) const {
+    const DesktopColors& colors = DesktopColors::of(appearance);
+    switch (tone) {
+    case Tone::red:
+        return colors.red.text;
+    case Tone::orange:
+        return colors.orange.text;
+    case Tone::green:
+        break;
+    }
+    return colors.green.text;
+}
+
+QRectF SessionStateIndicator::markRect(int i, const QRectF& cell) {
+    const qreal top = cell.top() + (cell.height() - kMarkSize) / 2.0;
+    return {cell.left() + kInset + i * kMarkSize, top, qreal(kMarkSize), qreal(kMarkSize)};
+}
+
+QRectF SessionStateIndicator::dotRect(const QRectF& mark) {
+    const QPointF c = mark.center();
+    return {c.x() - kDotSize / 2.0, c.y() - kDotSize / 2.0, qreal(kDotSize), qreal(kDotSize)};
+}
+
+QString SessionStateIndicator::accessibleText() const {
+    QStringList states;
+    if (failed) {
+        states << QStringLiteral("failed");
+    }
+    if (slow) {
+        states << QStringLiteral("slow");
+    }
+    if (open) {
+        states << QStringLiteral("open");
+    }
+    if (states.isEmpty()) {
+        states << QStringLiteral("completed");
+    }
+    return QStringLiteral("Session state: ") + states.join(QStringLiteral(", "));
+}
+
+} // namespace corvane

@@ -1,0 +1,476 @@
+#include "business/session_log_state.h"
+#include "extensions/session_log_info_extension.h"
+#include "protocol/service/protocol.h"
+#include "views/logs/log_viewer.h"
+#include "views/logs/session_log_filter_panel.h"
+#include "views/logs/session_log_properties.h"
+#include "views/logs/session_log_table.h"
+#include "views/logs/session_log_table_model.h"
+#include "views/logs/session_state_indicator.h"
+#include "views/pages/error_page.h"
+
+#include "sample_server_process.h"
+#include "view_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QUuid>
+
+#include <ctime>
+
+using namespace corvane;
+using namespace views_test;
+
+namespace {
+
+using Mark = SessionStateIndicator::Mark;
+using Tone = SessionStateIndicator::Tone;
+
+std::shared_ptr<SessionLogInfo> session(const std::string& entryJson, const std::string& messagesJson = "[]",
+                                        const std::string& logsJson = "[]") {
+    return service::Protocol::instance().decode<std::shared_ptr<SessionLogInfo>>(
+        R"({"sessionLogEntry":)" + entryJson + R"(,"queries":[],"logs":)" + logsJson + R"(,"messages":)" +
+        messagesJson + "}");
+}
+
+// A minimal session record with the given extra fields.
+std::string entry(const std::string& fields = {}) {
+    return R"({"serverId":"0","time":"2024-01-31T23:30:00.000Z","touched":"2024-01-31T23:30:00.000Z")" +
+           (fields.empty() ? std::string() : "," + fields) + "}";
+}
+
+const std::string failedMessage =
+    R"([{"sessionLogId":1,"serverId":"0","messageId":1,"endpoint":"chat","messageName":"Post",)"
+    R"("duration":0.1,"error":"boom","slow":false,"order":0}])";
+const std::string failedLog =
+    R"([{"sessionLogId":1,"serverId":"0","time":"2024-01-31T23:30:00.000Z","logLevel":3,)"
+    R"("message":"m","error":"bad","order":0}])";
+
+// A project folder written by a sample server started here, plus the application state on it.
+struct ServedProject {
+    QTemporaryDir folder;
+    QString secret = QUuid::createUuid().toString(QUuid::Id128);
+    std::unique_ptr<SampleServerProcess> server;
+    Fixture fixture;
+
+    explicit ServedProject(QStringList extra = {}, int port = 0) { start(std::move(extra), port); }
+
+    // Port 0 picks a free one; a given port brings the server back on its old address.
+    void start(QStringList extra = {}, int port = 0) {
+        server.reset();
+        server = std::make_unique<SampleServerProcess>(
+            QStringList{"--port", QString::number(port), "--write-project", folder.path(), "--service-secret",
+                        secret, "--seed", "7"} +
+            extra);
+    }
+    QString path() const { return folder.path() + "/shop_server"; }
+    AppState& state() { return fixture.start({path()}, path()); }
+};
+
+SessionLogList fetchDirectly(AppState& state) {
+    return QCoro::waitFor(SessionLogState::fetch(state.projectConfigProvider.get(), nullptr));
+}
+
+bool loaded(LogViewer& page) {
+    return page.sessionLogState().sessionLogProvider.get().hasData() && page.table();
+}
+
+QComboBox* comboNamed(QWidget* root, const QString& name) {
+    for (QComboBox* box : root->findChildren<QComboBox*>()) {
+        if (box->accessibleName() == name) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+QCheckBox* box(QWidget* root, const QString& text) {
+    for (QCheckBox* b : root->findChildren<QCheckBox*>()) {
+        if (b->text() == text) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+QStringList items(QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) {
+        out << combo->itemText(i);
+    }
+    return out;
+}
+
+void choose(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+// Counts the fetches of the page's session cell (each one starts in the loading state).
+struct FetchCounter {
+    int fetches = 0;
+    QMetaObject::Connection connection;
+    explicit FetchCounter(LogViewer& page) {
+        auto* cell = &page.sessionLogState().sessionLogProvider;
+        connection =
+            QObject::connect(cell, &CellBase::changed, [this, cell] { fetches += cell->get().isLoading(); });
+    }
+    ~FetchCounter() { QObject::disconnect(connection); }
+};
+
+} // namespace
+
+class TestSessionsPage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // What the first column shows, for every combination of failed, slow and open.
+    void indicator_data() {
+        QTest::addColumn<std::shared_ptr<SessionLogInfo>>("session");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QString>("spoken");
+        auto row = [](const char* name, std::shared_ptr<SessionLogInfo> s, Mark a, Mark b, Tone tone,
+                      const char* spoken) {
+            QTest::newRow(name) << s << int(a) << int(b) << int(tone) << QString::fromLatin1(spoken);
+        };
+        row("completed: green dot", session(entry()), Mark::dot, Mark::none, Tone::green,
+            "Session state: completed");
+        row("slow and failed: two red icons", session(entry(R"("slow":true,"error":"x")")), Mark::errorIcon,
+            Mark::slowIcon, Tone::red, "Session state: failed, slow");
+        row("only a failed message: red error icon", session(entry(), failedMessage), Mark::errorIcon,
+            Mark::none, Tone::red, "Session state: failed");
+        row("failed log entry does not count", session(entry(), "[]", failedLog), Mark::dot, Mark::none,
+            Tone::green, "Session state: completed");
+        row("failed log entry, slow: orange slow icon", session(entry(R"("slow":true)"), "[]", failedLog),
+            Mark::slowIcon, Mark::none, Tone::orange, "Session state: slow");
+        row("open: half-opacity open mark with a green dot", session(entry(R"("isOpen":true)")),
+            Mark::openIconWithDot, Mark::none, Tone::green, "Session state: open");
+        row("open and failed: no open mark", session(entry(R"("isOpen":true,"error":"x")")), Mark::errorIcon,
+            Mark::none, Tone::red, "Session state: failed, open");
+        row("open and slow: no open mark", session(entry(R"("isOpen":true,"slow":true)")), Mark::slowIcon,
+            Mark::none, Tone::orange, "Session state: slow, open");
+    }
+    void indicator() {
+        QFETCH(std::shared_ptr<SessionLogInfo>, session);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(int, tone);
+        QFETCH(QString, spoken);
+        const SessionStateIndicator indicator = SessionStateIndicator::of(*session);
+        QCOMPARE(int(indicator.marks[0]), first);
+        QCOMPARE(int(indicator.marks[1]), second);
+        QCOMPARE(int(indicator.tone), tone);
+        QCOMPARE(indicator.accessibleText(), spoken);
+        // The model hands the same description to the delegate and the same words to screen readers.
+        SessionLogTableModel model({session});
+        QCOMPARE(model.index(0, 0).data(SessionLogTableModel::IndicatorRole).value<SessionStateIndicator>(),
+                 indicator);
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), spoken);
+    }
+
+    void indicatorColoursAndPlaces() {
+        SessionStateIndicator red = SessionStateIndicator::of(*session(entry(R"("error":"x")")));
+        SessionStateIndicator orange = SessionStateIndicator::of(*session(entry(R"("slow":true)")));
+        SessionStateIndicator green = SessionStateIndicator::of(*session(entry()));
+        QCOMPARE(red.color(Appearance::light), QColor(0xFFB1312F));
+        QCOMPARE(red.color(Appearance::dark), QColor(0xFFF18C8B));
+        QCOMPARE(orange.color(Appearance::light), QColor(0xFFD36E1A));
+        QCOMPARE(orange.color(Appearance::dark), QColor(0xFFEDA367));
+        QCOMPARE(green.color(Appearance::light), QColor(0xFF609A41));
+        QCOMPARE(green.color(Appearance::dark), QColor(0xFF95C77A));
+        // Two 18-pixel marks side by side fit the 39-wide column, centred in the 24-pixel row.
+        const QRectF cell(0, 48, 39, 24);
+        QCOMPARE(SessionStateIndicator::markRect(0, cell), QRectF(1.5, 51, 18, 18));
+        QCOMPARE(SessionStateIndicator::markRect(1, cell), QRectF(19.5, 51, 18, 18));
+        QVERIFY(cell.contains(SessionStateIndicator::markRect(1, cell)));
+        QCOMPARE(SessionStateIndicator::dotRect(QRectF(1.5, 51, 18, 18)), QRectF(6.5, 56, 8, 8));
+    }
+
+    // The text cells, with absent values empty and the time in local time under a fixed zone.
+    void cells_data() {
+        QTest::addColumn<std::shared_ptr<SessionLogInfo>>("session");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("all present, one hour ahead of UTC")
+            << session(entry(R"("id":7,"endpoint":"order","method":"create","duration":1.5,"numQueries":3)"))
+            << QStringList{"7", "order", "create", "1.50", "3", "2024-02-01 00:30:00", "0"};
+        QTest::newRow("absent values are empty cells")
+            << session(entry()) << QStringList{"", "", "", "", "", "2024-02-01 00:30:00", "0"};
+        QTest::newRow("durations round to two decimals")
+            << session(entry(R"("duration":0.004)"))
+            << QStringList{"", "", "", "0.00", "", "2024-02-01 00:30:00", "0"};
+        QTest::newRow("line breaks and tabs become spaces")
+            << session(
+                   R"({"serverId":"a\tb","time":"2024-01-31T23:30:00.000Z","touched":"2024-01-31T23:30:00.000Z",)"
+                   R"("endpoint":"two\nlines","method":"r\r\nn"})")
+            << QStringList{"", "two lines", "r  n", "", "", "2024-02-01 00:30:00", "a b"};
+        QTest::newRow("far ends of the date range")
+            << session(
+                   R"({"serverId":"0","time":"-271821-04-20T00:00:00.000Z","touched":"1970-01-01T00:00:00.000Z"})")
+            << QStringList{"", "", "", "", "", "-271821-04-20 01:00:00", "0"};
+    }
+    void cells() {
+        QFETCH(std::shared_ptr<SessionLogInfo>, session);
+        QFETCH(QStringList, texts);
+        SessionLogTableModel model({session});
+        QStringList shown;
+        for (int column = SessionLogTableModel::id; column < model.columnCount(); ++column) {
+            shown << model.index(0, column).data().toString();
+        }
+        QCOMPARE(shown, texts);
+    }
+
+    void modelAndColumns() {
+        SessionLogList sessions;
+        for (int i = 0; i < 30; ++i) {
+            sessions.push_back(session(entry(R"("id":)" + std::to_string(i))));
+        }
+        SessionLogTableModel model(sessions);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 30);
+        QCOMPARE(model.columnCount(), 8);
+        QStringList headers;
+        for (int c = 0; c < model.columnCount(); ++c) {
+            headers << model.headerData(c, Qt::Horizontal).toString();
+        }
+        QCOMPARE(headers, (QStringList{"", "Session ID", "Endpoint", "Method", "Duration", "Queries", "Time",
+                                       "Server"}));
+        QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("State"));
+
+        std::shared_ptr<SessionLogInfo> picked;
+        SessionLogTable table(sessions, [&](const std::shared_ptr<SessionLogInfo>& s) { picked = s; });
+        table.resize(400, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QHeaderView* header = table.horizontalHeader();
+        const int initial[] = {39, 90, 150, 150, 80, 80, 180, 80};
+        for (int c = 0; c < 8; ++c) {
+            QCOMPARE(header->sectionSize(c), initial[c]);
+        }
+        QCOMPARE(header->sectionResizeMode(0), QHeaderView::Fixed);
+        // Dragging past a limit stops at the limit.
+        header->resizeSection(2, 1000);
+        QCOMPARE(header->sectionSize(2), 400);
+        header->resizeSection(7, 10);
+        QCOMPARE(header->sectionSize(7), 50);
+        header->resizeSection(1, 500);
+        QCOMPARE(header->sectionSize(1), 90);
+        QCOMPARE(table.rowHeight(0), 24);
+        QCOMPARE(table.rowHeight(29), 24);
+        // Wider than the view: the table scrolls sideways, header and rows together.
+        QVERIFY(table.horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(table.selectionMode(), QAbstractItemView::SingleSelection);
+
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                          table.visualRect(table.model()->index(3, 2)).center());
+        QCOMPARE(picked, sessions[3]);
+        QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
+        QTest::keyClick(table.viewport(), Qt::Key_Down);
+        QCOMPARE(picked, sessions[4]);
+    }
+
+    // Hostile texts keep every row one line of 24 pixels and every column within its limits.
+    void badInputKeepsTheLayout() {
+        const std::string longEndpoint(10000, 'e');
+        SessionLogList sessions{
+            session(entry(R"("endpoint":")" + longEndpoint + R"(","method":"a\nb\nc")")),
+            session(entry(R"("endpoint":"\u05e9\u05dc\u05d5\u05dd world","method":"\u202eevil")")),
+            session(
+                R"({"serverId":"0","time":"+275760-09-13T00:00:00.000Z","touched":"1970-01-01T00:00:00.000Z"})"),
+        };
+        Theme::apply(Appearance::light);
+        SessionLogTable table(sessions, {});
+        table.resize(700, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(table.rowHeight(r), 24);
+        }
+        QCOMPARE(table.horizontalHeader()->sectionSize(2), 150);
+        QCOMPARE(table.model()->index(0, 2).data().toString().size(), 10000);
+        QVERIFY(table.model()->index(0, 2).data(Qt::ToolTipRole).toString().size() <= 1001);
+        QVERIFY(!table.model()->index(2, 6).data().toString().isEmpty());
+        QVERIFY(saveScreenshot(table, "sessions-table-bad-input"));
+    }
+
+    void initTestCase() {
+        // Times are shown in local time: one hour ahead of UTC for every test here.
+        qputenv("TZ", "CET-1");
+        tzset();
+    }
+
+    // The page against the sample server: the latest 100 sessions in the server's order, the filter
+    // bar's drop-downs and boxes, refresh and selection.
+    void pageAgainstSampleServer() {
+        ServedProject served;
+        QVERIFY(served.server->port() > 0);
+        AppState& state = served.state();
+        QVERIFY(state.projectConfigProvider.get());
+        const SessionLogList expected = fetchDirectly(state);
+
+        LogViewer page(state);
+        page.resize(1200, 700);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        SessionLogTableModel* model = page.table()->sessionModel();
+        QCOMPARE(model->rowCount(), 100);
+        QCOMPARE(int(expected.size()), 100);
+        for (int row = 0; row < 100; ++row) {
+            QCOMPARE(model->session(row)->sessionLogEntry->id, expected[row]->sessionLogEntry->id);
+        }
+        QVERIFY(visibleLabel(page.inspector(), "Nothing selected"));
+
+        // The catalogue fills the endpoint drop-down; an endpoint fills the method drop-down and
+        // fetches once.
+        QComboBox* endpoint = comboNamed(&page, "Endpoint");
+        QComboBox* method = comboNamed(&page, "Method");
+        QVERIFY(endpoint && method);
+        QCOMPARE(endpoint->width(), 150);
+        QTRY_VERIFY(endpoint->count() > 1);
+        QCOMPARE(endpoint->itemText(0), QStringLiteral("Any"));
+        QCOMPARE(items(method), QStringList{"Any"});
+        const ProtocolInfo& catalogue = state.protocolInfoProvider().get().value();
+        const QString first = QString::fromStdString(catalogue.endpoints.front());
+        {
+            FetchCounter counter(page);
+            choose(endpoint, first);
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+            QCOMPARE(counter.fetches, 1);
+        }
+        QStringList methods{"Any"};
+        for (const std::string& m : catalogue.methodsOf(catalogue.endpoints.front())) {
+            methods << QString::fromStdString(m);
+        }
+        QCOMPARE(items(method), methods);
+        for (int row = 0; row < page.table()->sessionModel()->rowCount(); ++row) {
+            QCOMPARE(page.table()->sessionModel()->session(row)->sessionLogEntry->endpoint.value_or(""),
+                     catalogue.endpoints.front());
+        }
+        choose(method, methods.at(1));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        QCOMPARE(state.sessionLogFilter.method(), methods.at(1).toStdString());
+        // Back to any endpoint resets the method.
+        choose(endpoint, "Any");
+        QCOMPARE(method->currentText(), QStringLiteral("Any"));
+        QCOMPARE(state.sessionLogFilter.method(), std::string());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+
+        // Slow, then Error: every row passes the condition.
+        QCheckBox* open = box(&page, "Open");
+        QCheckBox* slow = box(&page, "Slow");
+        QCheckBox* error = box(&page, "Error");
+        slow->click();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        QVERIFY(page.table()->sessionModel()->rowCount() > 0);
+        for (int row = 0; row < page.table()->sessionModel()->rowCount(); ++row) {
+            QVERIFY(page.table()->sessionModel()->session(row)->sessionLogEntry->slow.value_or(false));
+        }
+        slow->click();
+        error->click();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        QVERIFY(page.table()->sessionModel()->rowCount() > 0);
+        for (int row = 0; row < page.table()->sessionModel()->rowCount(); ++row) {
+            QVERIFY(page.table()->sessionModel()->session(row)->sessionLogEntry->error.has_value());
+        }
+        // Open wins: Error stays ticked but greyed and is ignored.
+        open->click();
+        QVERIFY(error->isChecked());
+        QVERIFY(!error->isEnabled());
+        QVERIFY(!slow->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        for (int row = 0; row < page.table()->sessionModel()->rowCount(); ++row) {
+            QVERIFY(page.table()->sessionModel()->session(row)->sessionLogEntry->isOpen.value_or(false));
+        }
+        open->click();
+        error->click();
+        QVERIFY(!state.sessionLogFilter.sessionLogFilterProvider.get());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+
+        // Selecting a row fills the inspector; refresh fetches again and selects nothing.
+        SessionLogTable* table = page.table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(2, 3)).center());
+        QCOMPARE(page.sessionLogState().selectedLogEntryProvider.get(), table->sessionModel()->session(2));
+        QTRY_COMPARE(page.inspector()->session(), table->sessionModel()->session(2));
+        {
+            FetchCounter counter(page);
+            auto* refresh = page.filterPanel()->findChild<QToolButton*>();
+            QCOMPARE(refresh->accessibleName(), QStringLiteral("Refresh"));
+            refresh->click();
+            QVERIFY(!page.sessionLogState().selectedLogEntryProvider.get());
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+            QCOMPARE(counter.fetches, 1);
+        }
+        QVERIFY(!page.inspector()->session());
+        QVERIFY(page.table()->selectionModel()->selectedRows().isEmpty());
+    }
+
+    // A server answering 500, or one that is gone, shows the error page; refresh recovers once the
+    // server is back.
+    void failuresShowTheErrorPageAndRefreshRecovers() {
+        {
+            ServedProject failing({"--fail-status", "500"});
+            LogViewer page(failing.state());
+            page.resize(900, 600);
+            page.show();
+            QTRY_VERIFY_WITH_TIMEOUT(page.sessionLogState().sessionLogProvider.get().hasError(), 10000);
+            QTRY_VERIFY(page.findChild<ErrorPage*>());
+            QVERIFY(visibleLabel(&page, "Failed to connect"));
+            QVERIFY(QString::fromStdString(errorText(page.sessionLogState().sessionLogProvider.get().error()))
+                        .contains("statusCode = 500"));
+            QVERIFY(page.filterPanel()->isVisible());
+        }
+
+        ServedProject served;
+        const int port = served.server->port();
+        AppState& state = served.state();
+        LogViewer page(state);
+        page.resize(900, 600);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+
+        served.server.reset(); // stopped
+        page.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(page.sessionLogState().sessionLogProvider.get().hasError(), 10000);
+        QTRY_VERIFY(visibleLabel(&page, "Failed to connect"));
+        QVERIFY(!page.table());
+
+        served.start({}, port); // back, on the same address and with the same secret
+        QCOMPARE(served.server->port(), port);
+        page.filterPanel()->findChild<QToolButton*>()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        QCOMPARE(page.table()->sessionModel()->rowCount(), 100);
+        QVERIFY(!page.findChild<ErrorPage*>() || !page.findChild<ErrorPage*>()->isVisible());
+    }
+
+    // Grabs of the page with the demo data, light and dark, with and without a selected row.
+    void screenshots() {
+        ServedProject served;
+        AppState& state = served.state();
+        for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+            Theme::apply(appearance);
+            LogViewer page(state);
+            page.resize(1280, 720);
+            page.show();
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+            QTRY_VERIFY(comboNamed(&page, "Endpoint")->count() > 1);
+            const QString suffix = appearance == Appearance::light ? "light" : "dark";
+            QVERIFY(saveScreenshot(page, "sessions-page-" + suffix));
+            SessionLogTable* table = page.table();
+            table->selectRow(1);
+            QTRY_VERIFY(page.inspector()->session());
+            QVERIFY(saveScreenshot(page, "sessions-page-selected-" + suffix));
+        }
+        Theme::apply(Appearance::light);
+    }
+};
+
+QTEST_MAIN(TestSessionsPage)
+#include "tst_views_sessions_page.moc"
