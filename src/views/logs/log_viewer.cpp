@@ -70,6 +70,7 @@ void LogViewer::showSessions() {
         row->addWidget(inspector_);
     }
     body_->layout()->addWidget(content_);
+    content_->setVisible(body_->isVisible());
 }
 
 void LogViewer::showSelection() {
@@ -79,6 +80,7 @@ void LogViewer::showSelection() {
     // The inspector is rebuilt for the new session; the table keeps its rows and scroll position.
     auto* next = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
     content_->layout()->replaceWidget(inspector_, next);
+    next->setVisible(content_->isVisible());
     inspector_->hide();
     inspector_->deleteLater();
     inspector_ = next;

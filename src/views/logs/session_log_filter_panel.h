@@ -4,6 +4,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QPushButton;
+class QToolButton;
 
 namespace corvane {
 
@@ -33,8 +35,8 @@ private:
     void restyleIcons();
 
     AppState& state_;
-    class QToolButton* refresh_;
-    class QPushButton* logSettings_;
+    QToolButton* refresh_;
+    QPushButton* logSettings_;
     QComboBox* endpoint_;
     QComboBox* method_;
     QCheckBox* open_;
