@@ -1,0 +1,95 @@
+#pragma once
+
+#include "client/serialization/date_time.h"
+#include "extensions/chart_math.h"
+#include "views/charts/time_chart_geometry.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+class TimeChartLegend;
+
+// A titled bar chart of values over a fixed span of equal steps, with a legend, the top-of-scale
+// label, UTC time labels and a hover read-out (a marker and a popup with the step's value). Given
+// everything at construction; a new span or new data makes a new chart.
+class TimeChart : public QWidget {
+    Q_OBJECT
+public:
+    struct Content {
+        TimeChartData data;         // per step start, one value per series, bottom series first
+        TimeChartSpan span;         // UTC start and end, step length in minutes
+        std::vector<QColor> colors; // per series
+        QString title;
+        double maxValue = 1;        // the value that reaches the top of the drawing area
+        double valueMultiplier = 1; // applied before a value is shown as text
+        QString valueSuffix;        // appended as given
+    };
+
+    // legend is taken over as a child and placed at the top right.
+    TimeChart(Content content, TimeChartLegend* legend, QWidget* parent = nullptr);
+    ~TimeChart() override;
+
+    // The text of a value: multiplied, rounded half away from zero, then the suffix.
+    QString formatValue(double value) const;
+
+    // The popup may stand left of and above the chart; it is placed in host (an ancestor with room
+    // around the chart) instead of in the chart itself.
+    void setPopupHost(QWidget* host);
+
+    const Content& content() const { return content_; }
+    QRectF drawingArea() const { return box_.area; }
+    const TimeChartGeometry& chartGeometry() const { return geometry_; }
+    const std::optional<TimeChartPosition>& hoveredPosition() const { return hovered_; }
+    // The value popup while a step with a value is hovered, else null.
+    QWidget* valuePopup() const;
+    QString valuePopupText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    class ValuePopup;
+
+    void relayout();
+    void restyle();
+    void hoverAt(QPointF pos);
+    void clearHover();
+    void updatePopup();
+    QString describe() const;
+
+    Content content_;
+    TimeChartLegend* legend_;
+    TimeChartBoxLayout box_;
+    TimeChartGeometry geometry_;
+    QString scaleText_;
+    std::optional<TimeChartPosition> hovered_;
+    bool pointerInArea_ = false;
+    QPointer<QWidget> popupHost_;
+    QPointer<ValuePopup> popup_;
+
+    // Made once per theme so that painting allocates nothing per step.
+    std::vector<QBrush> seriesBrushes_;
+    QPen topLinePen_;
+    QBrush baseLineBrush_;
+    QPen tickPen_;
+    QPen textPen_;
+    QPen labelPen_;
+    QBrush markerBrush_;
+    QFont titleFont_;
+    QFont scaleFont_;
+    QFont labelFont_;
+};
+
+} // namespace corvane

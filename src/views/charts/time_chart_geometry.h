@@ -1,0 +1,88 @@
+#pragma once
+
+#include "client/serialization/date_time.h"
+#include "extensions/chart_math.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace corvane {
+
+// Where the parts of a time chart sit inside its box: title and top-of-scale label on the left, the
+// legend on the right, and the drawing area across the full width with a strip for the time labels
+// below it.
+struct TimeChartBoxLayout {
+    QPointF title;      // top-left of the title
+    double legendRight; // right edge of the legend
+    double legendTop;
+    QPointF scaleLabel; // top-left of the top-of-scale label
+    QRectF area;        // the drawing area, in the box's coordinates
+};
+
+TimeChartBoxLayout timeChartBoxLayout(const QSizeF& box);
+
+// One tick under the base line. Every tick is drawn; its label only when shown (not empty, and
+// inside the drawing area's width once moved right of 0).
+struct TimeChartTick {
+    double x = 0;     // the step's centre
+    QLineF line;      // the tick itself, below the base line
+    QString label;    // may be empty (the hours between the days at hourly steps)
+    QRectF labelRect; // where the label is drawn, in the drawing area's coordinates
+    bool labelShown = false;
+};
+
+struct TimeChartBar {
+    QRectF rect; // whole pixels
+    int series = 0;
+};
+
+// Everything the painter draws for one drawing area, in that area's coordinates.
+struct TimeChartGeometry {
+    QRectF baseLine; // a filled strip just under the area
+    QLineF topLine;  // a hairline along the top
+    std::vector<TimeChartTick> ticks;
+    std::vector<TimeChartBar> bars; // in step order, bottom series first within a step
+    double stepSize = 0;
+};
+
+struct TimeChartSpan {
+    DateTime start;      // start of the first step
+    DateTime end;        // the span ends just before this instant
+    int granularity = 1; // step length in minutes
+};
+
+// The tick label of the step starting at t, or none when the step has no tick: every tenth minute
+// ("14:30") at granularity 1, every sixth hour at 60 (the weekday at midnight, "" otherwise), the
+// first of each month at 1440 ("Mar"). Calendar fields are read in UTC.
+std::optional<QString> timeChartTickLabel(const DateTime& t, int granularity);
+
+// The frame, ticks, labels and stacked bars of a chart over an area of the given size. Values are
+// stacked in list order, each bar cut at the top edge; a value that is not a number is skipped and
+// nothing is drawn below the base line. Labels are measured with labelMetrics.
+TimeChartGeometry layoutTimeChart(const TimeChartData& data, const TimeChartSpan& span, double maxValue,
+                                  const QSizeF& area, const QFontMetricsF& labelMetrics);
+
+// The value popup of a hovered step at x (area coordinates) for a text of the given size: 10 of room
+// either side of the text, its left edge no further left than -12, its top 16 above the area.
+QRectF timeChartPopupRect(double x, const QSizeF& textSize);
+
+// The vertical marker of a hovered step: 2 wide, the area's full height, centred on x.
+QRectF timeChartMarkerRect(double x, double areaHeight);
+
+// The legend's swatches and label positions, left to right, for labels measured with metrics.
+struct TimeChartLegendLayout {
+    std::vector<QRectF> swatches;
+    std::vector<QRectF> labels;
+    QSizeF size;
+};
+
+TimeChartLegendLayout timeChartLegendLayout(const QStringList& labels, const QFontMetricsF& metrics);
+
+} // namespace corvane

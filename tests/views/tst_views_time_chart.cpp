@@ -1,0 +1,366 @@
+#include "extensions/date_util.h"
+#include "views/charts/chart_border.h"
+#include "views/charts/time_chart.h"
+#include "views/charts/time_chart_geometry.h"
+#include "views/charts/time_chart_legend.h"
+
+#include "view_test_support.h"
+
+#include <QAccessible>
+
+#include <cmath>
+#include <limits>
+
+using namespace corvane;
+using namespace views_test;
+
+Q_DECLARE_METATYPE(std::vector<double>)
+
+namespace {
+
+using Bars = QList<QRectF>; // top/bottom matter; left/right checked separately
+
+QFont labelFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(10);
+    return font;
+}
+
+TimeChartSpan minutes(const DateTime& start, int count) {
+    return {start, addMinutes(start, count), 1};
+}
+
+TimeChartGeometry layout(const TimeChartData& data, const TimeChartSpan& span, double maxValue, QSizeF area) {
+    return layoutTimeChart(data, span, maxValue, area, QFontMetricsF(labelFont()));
+}
+
+QStringList tickLabels(const TimeChartGeometry& g) {
+    QStringList labels;
+    for (const TimeChartTick& tick : g.ticks) {
+        labels << tick.label;
+    }
+    return labels;
+}
+
+const DateTime kMonday = DateTime::utc(2024, 3, 4); // a Monday
+
+std::unique_ptr<TimeChart> makeChart(TimeChartData data, TimeChartSpan span, double maxValue,
+                                     double multiplier, const QString& suffix) {
+    TimeChart::Content content;
+    content.data = std::move(data);
+    content.span = span;
+    content.colors = {QColor(0x78, 0xB8, 0x56), QColor(0xE7, 0x88, 0x39), QColor(0xCE, 0x47, 0x45)};
+    content.title = QStringLiteral("Open connections");
+    content.maxValue = maxValue;
+    content.valueMultiplier = multiplier;
+    content.valueSuffix = suffix;
+    auto* legend = new TimeChartLegend({"Active", "Idle", "Closing"}, content.colors);
+    return std::make_unique<TimeChart>(std::move(content), legend);
+}
+
+} // namespace
+
+class TestTimeChart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Theme::apply(Appearance::light); }
+
+    void stackedBars_data() {
+        QTest::addColumn<std::vector<double>>("values");
+        QTest::addColumn<double>("maxValue");
+        QTest::addColumn<Bars>("expected"); // x: series, y: top, height: bottom - top
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("stacked 3 2 1 of 6")
+            << std::vector<double>{3, 2, 1} << 6.0 << Bars{{0, 50, 0, 50}, {1, 17, 0, 33}, {2, 0, 0, 17}};
+        QTest::newRow("above the max is cut at 0") << std::vector<double>{12} << 6.0 << Bars{{0, 0, 0, 100}};
+        QTest::newRow("second series above the max")
+            << std::vector<double>{2, 9} << 4.0 << Bars{{0, 50, 0, 50}, {1, 0, 0, 50}};
+        QTest::newRow("zero draws nothing") << std::vector<double>{0, 0} << 6.0 << Bars{};
+        QTest::newRow("not a number is skipped")
+            << std::vector<double>{nan, 2} << 4.0 << Bars{{1, 50, 0, 50}};
+        QTest::newRow("infinity fills the height") << std::vector<double>{inf} << 4.0 << Bars{{0, 0, 0, 100}};
+        QTest::newRow("minus infinity draws nothing") << std::vector<double>{-inf, 1} << 4.0 << Bars{};
+        QTest::newRow("negative stays above the base")
+            << std::vector<double>{-2, 3} << 4.0 << Bars{{1, 75, 0, 25}};
+        QTest::newRow("no max, no bars") << std::vector<double>{3} << 0.0 << Bars{};
+        QTest::newRow("max not a number") << std::vector<double>{3} << nan << Bars{};
+        QTest::newRow("empty list") << std::vector<double>{} << 6.0 << Bars{};
+    }
+
+    void stackedBars() {
+        QFETCH(std::vector<double>, values);
+        QFETCH(double, maxValue);
+        QFETCH(Bars, expected);
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 0), 60);
+        const TimeChartGeometry g = layout({{span.start, values}}, span, maxValue, QSizeF(600, 100));
+        Bars bars;
+        for (const TimeChartBar& bar : g.bars) {
+            bars << QRectF(bar.series, bar.rect.top(), 0, bar.rect.height());
+            // One step of 10 inset by half a pixel each side, rounded half away from zero.
+            QCOMPARE(bar.rect.left(), 1.0);
+            QCOMPARE(bar.rect.right(), 10.0);
+        }
+        QCOMPARE(bars, expected);
+    }
+
+    void barEdges_data() {
+        QTest::addColumn<int>("granularity");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("minute steps inset") << 1 << 60 << 600.0 << 59 << QRectF(591, 0, 9, 100);
+        QTest::newRow("daily steps not inset") << 1440 << 365 << 730.0 << 0 << QRectF(0, 0, 2, 100);
+        QTest::newRow("hourly fractional width") << 60 << 120 << 500.0 << 1 << QRectF(5, 0, 3, 100);
+    }
+
+    void barEdges() {
+        QFETCH(int, granularity);
+        QFETCH(int, steps);
+        QFETCH(double, width);
+        QFETCH(int, step);
+        QFETCH(QRectF, expected);
+        const TimeChartSpan span{kMonday, addMinutes(kMonday, std::int64_t{steps} * granularity),
+                                 granularity};
+        const DateTime t = addMinutes(kMonday, std::int64_t{step} * granularity);
+        const TimeChartGeometry g = layout({{t, {5}}}, span, 5, QSizeF(width, 100));
+        QCOMPARE(g.bars.size(), std::size_t(1));
+        QCOMPARE(g.bars[0].rect, expected);
+        QCOMPARE(g.stepSize, width / steps);
+    }
+
+    void frame() {
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 1), 60);
+        const TimeChartGeometry g = layout({}, span, 1, QSizeF(600, 100));
+        QCOMPARE(g.baseLine, QRectF(0, 100, 600, 1.5));
+        QCOMPARE(g.topLine, QLineF(0, 0, 600, 0));
+        QVERIFY(g.bars.empty()); // steps without an entry draw nothing
+        // 10:10, 10:20, ... 11:00: every tenth minute, ticks below the base line.
+        QCOMPARE(tickLabels(g), (QStringList{"10:10", "10:20", "10:30", "10:40", "10:50", "11:00"}));
+        QCOMPARE(g.ticks[0].x, 95.0);
+        QCOMPARE(g.ticks[0].line, QLineF(95, 101.5, 95, 104.5));
+        QCOMPARE(g.ticks[0].labelRect.top(), 104.0);
+    }
+
+    void tickLabel_data() {
+        QTest::addColumn<DateTime>("t");
+        QTest::addColumn<int>("granularity");
+        QTest::addColumn<QString>("label"); // "-" for no tick
+        QTest::newRow("tenth minute") << DateTime::utc(2024, 3, 4, 14, 30) << 1 << "14:30";
+        QTest::newRow("midnight minute") << DateTime::utc(2024, 3, 4, 0, 0) << 1 << "00:00";
+        QTest::newRow("other minute") << DateTime::utc(2024, 3, 4, 14, 35) << 1 << "-";
+        QTest::newRow("monday midnight") << kMonday << 60 << "Mon";
+        QTest::newRow("six in the morning") << DateTime::utc(2024, 3, 4, 6) << 60 << "";
+        QTest::newRow("eighteen") << DateTime::utc(2024, 3, 4, 18) << 60 << "";
+        QTest::newRow("seven") << DateTime::utc(2024, 3, 4, 7) << 60 << "-";
+        QTest::newRow("sunday") << DateTime::utc(2024, 3, 10) << 60 << "Sun";
+        QTest::newRow("before the epoch") << DateTime::utc(1969, 12, 29) << 60 << "Mon";
+        QTest::newRow("first of march") << DateTime::utc(2024, 3, 1) << 1440 << "Mar";
+        QTest::newRow("first of december") << DateTime::utc(2023, 12, 1) << 1440 << "Dec";
+        QTest::newRow("second of march") << DateTime::utc(2024, 3, 2) << 1440 << "-";
+        QTest::newRow("unknown granularity") << DateTime::utc(2024, 3, 1) << 5 << "-";
+    }
+
+    void tickLabel() {
+        QFETCH(DateTime, t);
+        QFETCH(int, granularity);
+        QFETCH(QString, label);
+        const std::optional<QString> got = timeChartTickLabel(t, granularity);
+        QCOMPARE(got.value_or(QStringLiteral("-")), label);
+    }
+
+    void spanLabels_data() {
+        QTest::addColumn<TimeChartSpan>("span");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("five days hourly")
+            << TimeChartSpan{kMonday, addMinutes(kMonday, 120 * 60), 60}
+            << QStringList{"Mon", "", "",    "", "Tue", "", "",    "", "Wed", "",
+                           "",    "", "Thu", "", "",    "", "Fri", "", "",    ""};
+        const DateTime yearEnd = DateTime::utc(2024, 12, 16);
+        QTest::newRow("a year daily") << TimeChartSpan{addMinutes(yearEnd, -365 * 1440), yearEnd, 1440}
+                                      << QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        QTest::newRow("an hour of minutes")
+            << minutes(DateTime::utc(2024, 3, 4, 9, 37), 60)
+            << QStringList{"09:40", "09:50", "10:00", "10:10", "10:20", "10:30"};
+    }
+
+    void spanLabels() {
+        QFETCH(TimeChartSpan, span);
+        QFETCH(QStringList, labels);
+        const TimeChartGeometry g = layout({}, span, 1, QSizeF(730, 100));
+        QCOMPARE(tickLabels(g), labels);
+    }
+
+    // Labels move right of 0 at the left edge; one that would pass the right edge is left out while its
+    // tick stays.
+    void labelEdges() {
+        const QFontMetricsF metrics(labelFont());
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 0), 61);
+        const TimeChartGeometry g = layout({}, span, 1, QSizeF(610, 100));
+        QCOMPARE(g.ticks.size(), std::size_t(7));
+        const TimeChartTick& first = g.ticks.front();
+        QCOMPARE(first.label, QStringLiteral("10:00"));
+        QCOMPARE(first.x, 5.0);
+        QCOMPARE(first.labelRect.left(), 0.0);
+        QVERIFY(first.labelShown);
+        const TimeChartTick& last = g.ticks.back();
+        QCOMPARE(last.label, QStringLiteral("11:00"));
+        QCOMPARE(last.x, 605.0);
+        QVERIFY(!last.labelShown);
+        QCOMPARE(last.line, QLineF(605, 101.5, 605, 104.5));
+        const TimeChartTick& middle = g.ticks[3];
+        QVERIFY(middle.labelShown);
+        QCOMPARE(middle.labelRect.center().x(), middle.x);
+        QCOMPARE(middle.labelRect.width(), metrics.horizontalAdvance(QStringLiteral("10:30")));
+    }
+
+    void popupRect_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QRectF>("expected");
+        QTest::newRow("left edge clamped at -12") << 5.0 << QRectF(-12, -16, 50, 22);
+        QTest::newRow("middle centred") << 300.0 << QRectF(275, -16, 50, 22);
+        QTest::newRow("right edge not clamped") << 595.0 << QRectF(570, -16, 50, 22);
+        QTest::newRow("just at the clamp") << 13.0 << QRectF(-12, -16, 50, 22);
+    }
+
+    void popupRect() {
+        QFETCH(double, x);
+        QFETCH(QRectF, expected);
+        QCOMPARE(timeChartPopupRect(x, QSizeF(30, 14)), expected);
+        QCOMPARE(timeChartMarkerRect(x, 80), QRectF(x - 1, 0, 2, 80));
+    }
+
+    void boxLayout() {
+        const TimeChartBoxLayout box = timeChartBoxLayout(QSizeF(400, 150));
+        QCOMPARE(box.title, QPointF(4, 8));
+        QCOMPARE(box.scaleLabel, QPointF(4, 34));
+        QCOMPARE(box.legendRight, 396.0);
+        QCOMPARE(box.area, QRectF(0, 48, 400, 86));
+        QCOMPARE(timeChartBoxLayout(QSizeF(10, 20)).area.height(), 0.0); // too small: no area, no crash
+    }
+
+    void legendLayout() {
+        const QFontMetricsF metrics(labelFont());
+        const TimeChartLegendLayout legend = timeChartLegendLayout({"Active", "Idle"}, metrics);
+        QCOMPARE(legend.swatches.size(), std::size_t(2));
+        QCOMPARE(legend.swatches[0].left(), 16.0);
+        QCOMPARE(legend.swatches[0].size(), QSizeF(12, 4));
+        QCOMPARE(legend.labels[0].left(), 36.0);
+        const double second = 36 + metrics.horizontalAdvance(QStringLiteral("Active")) + 16;
+        QCOMPARE(legend.swatches[1].left(), second);
+        QCOMPARE(legend.size.width(), second + 20 + metrics.horizontalAdvance(QStringLiteral("Idle")));
+    }
+
+    void formatValue_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("multiplier");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("under half a millisecond") << 0.0004 << 1000.0 << " ms"
+                                                  << "0 ms";
+        QTest::newRow("milliseconds") << 0.05 << 1000.0 << " ms"
+                                      << "50 ms";
+        QTest::newRow("percent") << 0.4 << 100.0 << "%"
+                                 << "40%";
+        QTest::newRow("half away from zero") << 2.5 << 1.0 << " connections"
+                                             << "3 connections";
+    }
+
+    void formatValue() {
+        QFETCH(double, value);
+        QFETCH(double, multiplier);
+        QFETCH(QString, suffix);
+        QFETCH(QString, text);
+        auto chart = makeChart({}, minutes(kMonday, 60), 1, multiplier, suffix);
+        QCOMPARE(chart->formatValue(value), text);
+    }
+
+    // The pointer walks the drawing area: x maps to a step through the same positions the bars use.
+    void hover() {
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 0), 60);
+        TimeChartData data{{span.start, {1, 2, 0}}, {addMinutes(span.start, 59), {4, 0, 1}}};
+        auto chart = makeChart(data, span, 6, 1, " connections");
+        ChartBorder border(chart.get());
+        chart.release();
+        auto* timeChart = qobject_cast<TimeChart*>(border.child());
+        border.resize(616, 162);
+        border.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&border));
+        QCOMPARE(timeChart->width(), 600);
+        QCOMPARE(timeChart->drawingArea(), QRectF(0, 48, 600, 86));
+        QCOMPARE(timeChart->chartGeometry().stepSize, 10.0);
+        const int y = 90;
+
+        QTest::mouseMove(timeChart, QPoint(3, y));
+        QVERIFY(timeChart->hoveredPosition());
+        QCOMPARE(timeChart->hoveredPosition()->x, 5.0);
+        QCOMPARE(timeChart->hoveredPosition()->value, std::optional<double>(3));
+        QCOMPARE(timeChart->valuePopupText(), QStringLiteral("3 connections"));
+
+        // A step without an entry: the marker moves there, no popup.
+        QTest::mouseMove(timeChart, QPoint(300, y));
+        QCOMPARE(timeChart->hoveredPosition()->x, 305.0);
+        QVERIFY(!timeChart->hoveredPosition()->value);
+        QVERIFY(!timeChart->valuePopup());
+
+        QTest::mouseMove(timeChart, QPoint(599, y));
+        QCOMPARE(timeChart->hoveredPosition()->x, 595.0);
+        QCOMPARE(timeChart->valuePopupText(), QStringLiteral("5 connections"));
+        QVERIFY(saveScreenshot(border, "time_chart_hover_right"));
+
+        // Above the drawing area counts as leaving it.
+        QTest::mouseMove(timeChart, QPoint(300, 20));
+        QVERIFY(!timeChart->hoveredPosition());
+        QVERIFY(!timeChart->valuePopup());
+    }
+
+    void accessibility() {
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 0), 60);
+        auto chart = makeChart({{addMinutes(span.start, 30), {1, 1, 0}}, {span.end, {9, 9, 9}}}, span, 6, 1,
+                               " connections");
+        chart->resize(600, 150);
+        chart->show();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(chart.get());
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Open connections"));
+        // The entry at the end lies outside the span and is not the latest value.
+        QCOMPARE(a->text(QAccessible::Description),
+                 QStringLiteral("2024-03-04 10:00 to 2024-03-04 11:00 UTC, latest value 2 connections"));
+        auto empty = makeChart({}, span, 1, 1, " connection");
+        QVERIFY(QAccessible::queryAccessibleInterface(empty.get())
+                    ->text(QAccessible::Description)
+                    .endsWith(QStringLiteral("no values")));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void screenshots() {
+        QFETCH(bool, dark);
+        Theme::apply(dark ? Appearance::dark : Appearance::light);
+        const TimeChartSpan span{kMonday, addMinutes(kMonday, 120 * 60), 60};
+        TimeChartData data;
+        for (int i = 0; i < 120; i += 1) {
+            data[addMinutes(kMonday, i * 60)] = {double(i % 7 + 2), double(i % 5), double(i % 2)};
+        }
+        auto chart = makeChart(data, span, 14, 1, " connections");
+        ChartBorder border(chart.release());
+        border.resize(560, 166);
+        border.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&border));
+        // Two moves: the pointer may already rest where the previous grab left it.
+        QTest::mouseMove(border.child(), QPoint(300, 100));
+        QTest::mouseMove(border.child(), QPoint(12, 100));
+        QVERIFY(qobject_cast<TimeChart*>(border.child())->valuePopup());
+        QVERIFY(saveScreenshot(border, dark ? "time_chart-dark" : "time_chart-light"));
+        Theme::apply(Appearance::light);
+    }
+};
+
+QTEST_MAIN(TestTimeChart)
+#include "tst_views_time_chart.moc"
