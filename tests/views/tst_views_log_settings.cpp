@@ -1,0 +1,781 @@
+#include "business/session_log_state.h"
+#include "protocol/service/runtime_settings.h"
+#include "views/common/error_container.h"
+#include "views/dialogs/log_settings_dialog.h"
+#include "views/dialogs/log_settings_override_dialog.h"
+
+#include "sample_server_process.h"
+#include "view_test_support.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+
+using namespace corvane;
+using namespace views_test;
+
+namespace {
+
+// A sample server with its demo project in a temporary folder. The service secret is made up per run
+// and only handed to the server and its project file; a restart on the same port keeps both, so a
+// connection made earlier keeps working.
+class ServerProject {
+public:
+    ServerProject()
+        : secret_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+        start();
+    }
+
+    void start(const QStringList& extra = {}) {
+        server_.reset();
+        QStringList arguments{"--service-secret", secret_, "--write-project", dir_.path()};
+        if (port_ > 0) {
+            arguments << "--port" << QString::number(port_);
+        }
+        server_ = std::make_unique<SampleServerProcess>(arguments + extra);
+        port_ = server_->port();
+    }
+    void stop() { server_.reset(); }
+
+    bool running() const { return server_ && server_->port() > 0; }
+    QString project() const { return dir_.path() + "/shop_server"; }
+
+private:
+    QTemporaryDir dir_;
+    QString secret_;
+    int port_ = 0;
+    std::unique_ptr<SampleServerProcess> server_;
+};
+
+template <class W> W* visibleChild(const QWidget* root, const std::function<bool(W*)>& match) {
+    for (W* w : root->findChildren<W*>()) {
+        if (w->isVisible() && match(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QPushButton* button(const QWidget* root, const QString& text) {
+    return visibleChild<QPushButton>(root, [&](QPushButton* b) { return b->text() == text; });
+}
+QCheckBox* checkBox(const QWidget* root, const QString& text) {
+    return visibleChild<QCheckBox>(root, [&](QCheckBox* b) { return b->text() == text; });
+}
+QLineEdit* field(const QWidget* root, const QString& name) {
+    return visibleChild<QLineEdit>(root, [&](QLineEdit* e) { return e->accessibleName() == name; });
+}
+QComboBox* levelBox(const QWidget* root) {
+    return visibleChild<QComboBox>(root, [](QComboBox* b) { return b->accessibleName() == "Log level"; });
+}
+// A row of the list on the left, found by its text.
+QAbstractButton* listRow(const QWidget* root, const QString& text) {
+    return visibleChild<QAbstractButton>(root, [&](QAbstractButton* b) {
+        return b->text() == text && !qobject_cast<QPushButton*>(b) && !qobject_cast<QCheckBox*>(b);
+    });
+}
+// The rows of the list and its headers, top to bottom.
+QStringList listTexts(const QWidget* root) {
+    QList<QWidget*> items;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool row = qobject_cast<QAbstractButton*>(w) && !qobject_cast<QPushButton*>(w) &&
+                         !qobject_cast<QCheckBox*>(w) && !qobject_cast<QToolButton*>(w);
+        auto* label = qobject_cast<QLabel*>(w);
+        const bool header = label && label->text().endsWith(" overrides");
+        if (w->isVisible() && (row || header)) {
+            items << w;
+        }
+    }
+    std::sort(items.begin(), items.end(), [root](QWidget* a, QWidget* b) {
+        return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y();
+    });
+    QStringList texts;
+    for (QWidget* w : items) {
+        texts << (qobject_cast<QLabel*>(w) ? "# " + static_cast<QLabel*>(w)->text()
+                                           : static_cast<QAbstractButton*>(w)->text());
+    }
+    return texts;
+}
+
+// What a screen reader announces for the control. On Linux a drop-down's accessible name is its
+// current entry; it is labelled by the label it is the buddy of.
+QString accessibleName(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface) {
+        return {};
+    }
+    if (qobject_cast<QComboBox*>(w)) {
+        for (const auto& [other, relation] : iface->relations(QAccessible::Label)) {
+            return other->text(QAccessible::Name);
+        }
+        return {};
+    }
+    return iface->text(QAccessible::Name);
+}
+
+// The pointer enters (or leaves) a widget: the events Qt sends on hovering. Synthetic pointer moves
+// of the offscreen platform do not reliably produce them.
+void hover(QWidget* onto) {
+    const QPointF at = QRectF(onto->rect()).center();
+    QEnterEvent enter(at, onto->mapTo(onto->window(), at), onto->mapToGlobal(at));
+    QApplication::sendEvent(onto, &enter);
+}
+void unhover(QWidget* from) {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(from, &leave);
+}
+
+// The field of a LogSettings by its record name.
+double settingsValue(const LogSettings& s, const QString& name) {
+    if (name == "logLevel")
+        return double(s.logLevel);
+    if (name == "logAllSessions")
+        return s.logAllSessions;
+    if (name == "logFailedSessions")
+        return s.logFailedSessions;
+    if (name == "logSlowSessions")
+        return s.logSlowSessions;
+    if (name == "logStreamingSessionsContinuously")
+        return s.logStreamingSessionsContinuously;
+    if (name == "logAllQueries")
+        return s.logAllQueries;
+    if (name == "logFailedQueries")
+        return s.logFailedQueries;
+    if (name == "logSlowQueries")
+        return s.logSlowQueries;
+    if (name == "slowSessionDuration")
+        return s.slowSessionDuration;
+    if (name == "slowQueryDuration")
+        return s.slowQueryDuration;
+    qFatal("unknown settings field %s", qPrintable(name));
+}
+
+} // namespace
+
+class TestLogSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ServerProject> shared_; // for tests that save nothing and clear nothing
+
+    // Opens the dialog over `parent` and waits until the settings are loaded.
+    static LogSettingsDialog* open(AppState& state, QWidget& parent,
+                                   std::function<void()> onLogsCleared = {}) {
+        showLogSettingsDialog(state, &parent, std::move(onLogsCleared));
+        auto* dialog = parent.findChild<LogSettingsDialog*>();
+        if (dialog && !QTest::qWaitFor([dialog] { return dialog->loadedSettings() != nullptr; }, 10000)) {
+            qWarning("The settings did not load");
+        }
+        return dialog;
+    }
+
+    static bool closes(QPointer<LogSettingsDialog> dialog) {
+        return QTest::qWaitFor([&] { return dialog.isNull(); }, 10000);
+    }
+
+    static void chooseLevel(QComboBox* box, const QString& text) {
+        box->setFocus();
+        const int target = box->findText(text);
+        QVERIFY2(target >= 0, qPrintable(text));
+        for (int guard = 0; box->currentIndex() != target && guard < 50; ++guard) {
+            QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
+
+    // The override editor opened from "Add Override": chooses endpoint and method, then "Add".
+    static void addThroughEditor(LogSettingsDialog* dialog, const QString& endpoint, const QString& method) {
+        QTest::mouseClick(button(dialog, "Add Override"), Qt::LeftButton);
+        auto* editor = dialog->findChild<LogSettingsOverrideDialog*>();
+        QVERIFY(editor && editor->isVisible());
+        auto* endpoints = editor->findChild<QComboBox*>();
+        QTRY_VERIFY(endpoints->findText(endpoint) >= 0);
+        chooseLevel(endpoints, endpoint);
+        auto* methods = editor->findChildren<QComboBox*>().at(1);
+        chooseLevel(methods, method);
+        QPointer<LogSettingsOverrideDialog> gone(editor);
+        QTest::mouseClick(button(editor, "Add"), Qt::LeftButton);
+        QTRY_VERIFY(gone.isNull());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        shared_ = std::make_unique<ServerProject>();
+        QVERIFY(shared_->running());
+    }
+
+    // Edits reach the server and come back on the next opening; Cancel throws edits away.
+    void saveAndCancel() {
+        ServerProject server;
+        QVERIFY(server.running());
+        Fixture f;
+        AppState& state = f.start({server.project()}, server.project());
+        QWidget parent;
+        parent.show();
+
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QVERIFY(listRow(dialog, "Global"));
+        QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Info"));
+        chooseLevel(levelBox(dialog), "Error");
+        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
+        QTRY_VERIFY(checkBox(dialog, "Log all sessions") &&
+                    checkBox(dialog, "Log all sessions")->isChecked());
+        QTest::mouseClick(checkBox(dialog, "Log all sessions"), Qt::LeftButton);
+        QLineEdit* slowQuery = field(dialog, "Slow query duration (ms)");
+        slowQuery->selectAll();
+        QTest::keyClicks(slowQuery, "250");
+        QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
+        QVERIFY(closes(dialog));
+
+        dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QCOMPARE(dialog->selectedOverride(), nullptr);
+        QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Error"));
+        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
+        QTRY_VERIFY(field(dialog, "Slow query duration (ms)"));
+        QCOMPARE(field(dialog, "Slow query duration (ms)")->text(), QStringLiteral("250"));
+        QVERIFY(!checkBox(dialog, "Log all sessions")->isChecked());
+        QCOMPARE(dialog->loadedSettings()->logSettingsOverrides.at(0)->logSettings->slowQueryDuration, 0.25);
+
+        // Edits, then Cancel: the next opening shows the server's values.
+        QTest::mouseClick(checkBox(dialog, "Log all sessions"), Qt::LeftButton);
+        addThroughEditor(dialog, "cart", "Any");
+        QTest::mouseClick(button(dialog, "Cancel"), Qt::LeftButton);
+        QVERIFY(closes(dialog));
+        dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order",
+                                                 "# Method overrides", "product.search"}));
+        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
+        QTRY_VERIFY(checkBox(dialog, "Log all sessions"));
+        QVERIFY(!checkBox(dialog, "Log all sessions")->isChecked());
+        // Esc acts as Cancel.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QVERIFY(closes(dialog));
+    }
+
+    // A failed save keeps the dialog and every edit and says why; once the server is back, Save works.
+    void saveFailsThenSucceeds() {
+        ServerProject server;
+        QVERIFY(server.running());
+        Fixture f;
+        AppState& state = f.start({server.project()}, server.project());
+        QWidget parent;
+        parent.show();
+        int cleared = 0;
+        LogSettingsDialog* dialog = open(state, parent, [&cleared] { ++cleared; });
+        QVERIFY(dialog && dialog->loadedSettings());
+        const std::shared_ptr<RuntimeSettings> edited = dialog->loadedSettings();
+        chooseLevel(levelBox(dialog), "Warning");
+        QTest::mouseClick(checkBox(dialog, "Log slow sessions"), Qt::LeftButton);
+
+        server.start({"--fail-status", "500", "--delay-ms", "300"});
+        QVERIFY(server.running());
+        QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
+        // While the call runs: every button off, and neither Esc nor closing the window ends it.
+        for (const char* text : {"Save", "Cancel", "Add Override", "Clear Logs"}) {
+            QVERIFY2(!button(dialog, text)->isEnabled(), text);
+        }
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        dialog->close();
+        QVERIFY(dialog->isVisible());
+        auto errorShown = [dialog](const QString& start) {
+            return visibleChild<ErrorContainer>(
+                dialog, [&](ErrorContainer* e) { return e->text().startsWith(start); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(errorShown("Saving failed: "), 10000);
+        QVERIFY2(errorShown("Saving failed: ")->text().contains("statusCode = 500"),
+                 qPrintable(errorShown("Saving failed: ")->text()));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->loadedSettings(), edited);
+        QCOMPARE(edited->logSettings->logLevel, LogLevel::warning);
+        QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Warning"));
+        QVERIFY(!checkBox(dialog, "Log slow sessions")->isChecked());
+        for (const char* text : {"Save", "Cancel", "Add Override", "Clear Logs"}) {
+            QVERIFY2(button(dialog, text)->isEnabled(), text);
+        }
+        QVERIFY(saveScreenshot(*dialog, "log_settings_save_failed-light"));
+
+        // A failed clear says so and does not reload the sessions.
+        QTest::mouseClick(button(dialog, "Clear Logs"), Qt::LeftButton);
+        QDialog* confirm = nullptr;
+        QTRY_VERIFY((confirm = visibleChild<QDialog>(
+                         dialog, [](QDialog* d) { return d->windowTitle() == "Clear Logs"; })));
+        QTest::mouseClick(button(confirm, "Clear"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(errorShown("Clearing the logs failed: "), 10000);
+        QVERIFY(!errorShown("Saving failed: "));
+        QCOMPARE(cleared, 0);
+        QVERIFY(dialog->isVisible());
+
+        server.start();
+        QVERIFY(server.running());
+        QPointer<LogSettingsDialog> watched(dialog);
+        QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
+        QVERIFY(closes(watched));
+        dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Warning"));
+        QVERIFY(!checkBox(dialog, "Log slow sessions")->isChecked());
+    }
+
+    // "Clear Logs": Cancel leaves the server alone; Clear empties its log and reloads the sessions.
+    void clearLogs() {
+        ServerProject server;
+        QVERIFY(server.running());
+        Fixture f;
+        AppState& state = f.start({server.project()}, server.project());
+        SessionLogState sessions(state);
+        QTRY_VERIFY_WITH_TIMEOUT(sessions.sessionLogProvider.get().hasData(), 10000);
+        QVERIFY(!sessions.sessionLogProvider.get().value().empty());
+        QWidget parent;
+        parent.show();
+        int cleared = 0;
+        LogSettingsDialog* dialog = open(state, parent, [&] {
+            ++cleared;
+            sessions.refresh();
+        });
+        QVERIFY(dialog && dialog->loadedSettings());
+
+        auto confirmation = [dialog] {
+            return visibleChild<QDialog>(dialog, [](QDialog* d) { return d->windowTitle() == "Clear Logs"; });
+        };
+        QTest::mouseClick(button(dialog, "Clear Logs"), Qt::LeftButton);
+        QTRY_VERIFY(confirmation());
+        QDialog* confirm = confirmation();
+        QCOMPARE(confirm->width(), 300);
+        QVERIFY(visibleLabel(confirm, "Are you sure you want to clear all logs?"));
+        QVERIFY(button(confirm, "Clear")->isDefault());
+        QTest::mouseClick(button(confirm, "Cancel"), Qt::LeftButton);
+        QTRY_VERIFY(!confirmation());
+        QTest::qWait(100);
+        QCOMPARE(cleared, 0);
+        sessions.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(sessions.sessionLogProvider.get().hasData(), 10000);
+        QVERIFY(!sessions.sessionLogProvider.get().value().empty());
+
+        QTest::mouseClick(button(dialog, "Clear Logs"), Qt::LeftButton);
+        QTRY_VERIFY(confirmation());
+        QTest::mouseClick(button(confirmation(), "Clear"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(cleared, 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sessions.sessionLogProvider.get().hasData(), 10000);
+        QVERIFY(sessions.sessionLogProvider.get().value().empty());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!visibleChild<ErrorContainer>(dialog, [](ErrorContainer*) { return true; }));
+    }
+
+    void editorRules_data() {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected");
+        // Steps: "click BOX", "level NAME", "type FIELD|TEXT", "clear FIELD", "paste FIELD|TEXT".
+        // Expected: "BOX: on|off enabled|disabled", "field FIELD|TEXT", "value RECORD-FIELD|NUMBER".
+        QTest::newRow("all sessions ticks and greys the two")
+            << "Global"
+            << QStringList{"click Log failed sessions", "click Log slow sessions", "click Log all sessions"}
+            << QStringList{"Log all sessions: on enabled",   "Log failed sessions: on disabled",
+                           "Log slow sessions: on disabled", "value logFailedSessions|1",
+                           "value logSlowSessions|1",        "value logAllSessions|1"};
+        QTest::newRow("unticking all sessions changes nothing else")
+            << "order" << QStringList{"click Log all sessions"}
+            << QStringList{"Log all sessions: off enabled", "Log failed sessions: on enabled",
+                           "Log slow sessions: on enabled", "value logAllSessions|0"};
+        QTest::newRow("all queries only greys its two")
+            << "Global" << QStringList{"click Log failed queries", "click Log all queries"}
+            << QStringList{"Log all queries: on enabled",   "Log failed queries: off disabled",
+                           "Log slow queries: on disabled", "value logFailedQueries|0",
+                           "value logSlowQueries|1",        "value logAllQueries|1"};
+        QTest::newRow("unticking all queries")
+            << "Global" << QStringList{"click Log all queries", "click Log all queries"}
+            << QStringList{"Log failed queries: on enabled", "Log slow queries: on enabled",
+                           "value logAllQueries|0"};
+        QTest::newRow("method override greys streaming")
+            << "product.search" << QStringList{}
+            << QStringList{"Continuous stream logging: on disabled", "field Slow session duration (ms)|500"};
+        QTest::newRow("endpoint override streams")
+            << "order" << QStringList{"click Continuous stream logging"}
+            << QStringList{"Continuous stream logging: off enabled",
+                           "value logStreamingSessionsContinuously|0"};
+        QTest::newRow("global streams")
+            << "Global" << QStringList{} << QStringList{"Continuous stream logging: on enabled"};
+        QTest::newRow("1500 ms is 1.5 s, an empty field keeps it")
+            << "Global"
+            << QStringList{"clear Slow query duration (ms)", "type Slow query duration (ms)|1500",
+                           "clear Slow query duration (ms)"}
+            << QStringList{"value slowQueryDuration|1.5", "field Slow query duration (ms)|"};
+        QTest::newRow("session duration")
+            << "product.search"
+            << QStringList{"clear Slow session duration (ms)", "type Slow session duration (ms)|75"}
+            << QStringList{"value slowSessionDuration|0.075"};
+        QTest::newRow("pasted letters write nothing")
+            << "Global"
+            << QStringList{"clear Slow session duration (ms)", "paste Slow session duration (ms)|12a3"}
+            << QStringList{"field Slow session duration (ms)|", "value slowSessionDuration|1"};
+        QTest::newRow("pasted minus writes nothing")
+            << "Global" << QStringList{"paste Slow query duration (ms)|-5"}
+            << QStringList{"field Slow query duration (ms)|1000", "value slowQueryDuration|1"};
+        QTest::newRow("typed letters are refused")
+            << "Global" << QStringList{"type Slow query duration (ms)|x.5"}
+            << QStringList{"field Slow query duration (ms)|10005", "value slowQueryDuration|10.005"};
+        QTest::newRow("level") << "product.search" << QStringList{"level Fatal"}
+                               << QStringList{"value logLevel|4"};
+    }
+
+    void editorRules() {
+        QFETCH(QString, select);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        QWidget parent;
+        parent.show();
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QTest::mouseClick(listRow(dialog, select), Qt::LeftButton);
+        QTRY_VERIFY(listRow(dialog, select) && listRow(dialog, select)->isVisible());
+        const std::shared_ptr<LogSettings> edited = dialog->selectedOverride()
+                                                        ? dialog->selectedOverride()->logSettings
+                                                        : dialog->loadedSettings()->logSettings;
+        QCOMPARE(dialog->selectedOverride() == nullptr, select == "Global");
+
+        for (const QString& step : steps) {
+            const QString verb = step.section(' ', 0, 0);
+            const QString rest = step.section(' ', 1);
+            const QString name = rest.section('|', 0, 0);
+            const QString text = rest.section('|', 1);
+            if (verb == "click") {
+                QVERIFY2(checkBox(dialog, name), qPrintable(step));
+                QTest::mouseClick(checkBox(dialog, name), Qt::LeftButton);
+            } else if (verb == "level") {
+                chooseLevel(levelBox(dialog), name);
+            } else {
+                QLineEdit* edit = field(dialog, name);
+                QVERIFY2(edit, qPrintable(step));
+                if (verb == "type") {
+                    edit->setFocus();
+                    edit->end(false);
+                    QTest::keyClicks(edit, text);
+                } else if (verb == "clear") {
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                } else if (verb == "paste") {
+                    QGuiApplication::clipboard()->setText(text);
+                    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+                    edit->setFocus();
+                    edit->end(false);
+                    QTest::keySequence(edit, QKeySequence::Paste);
+                } else {
+                    QFAIL(qPrintable(step));
+                }
+            }
+        }
+
+        for (const QString& expectation : expected) {
+            if (expectation.startsWith("field ")) {
+                const QString rest = expectation.mid(6);
+                QLineEdit* edit = field(dialog, rest.section('|', 0, 0));
+                QVERIFY2(edit, qPrintable(expectation));
+                QCOMPARE(edit->text(), rest.section('|', 1));
+            } else if (expectation.startsWith("value ")) {
+                const QString rest = expectation.mid(6);
+                const double actual = settingsValue(*edited, rest.section('|', 0, 0));
+                QVERIFY2(qFuzzyCompare(1.0 + actual, 1.0 + rest.section('|', 1).toDouble()),
+                         qPrintable(expectation + " but is " + QString::number(actual)));
+            } else {
+                QCheckBox* box = checkBox(dialog, expectation.section(':', 0, 0));
+                QVERIFY2(box, qPrintable(expectation));
+                const QString state = expectation.section(": ", 1);
+                QCOMPARE(QString("%1 %2").arg(box->isChecked() ? "on" : "off",
+                                              box->isEnabled() ? "enabled" : "disabled"),
+                         state);
+            }
+        }
+    }
+
+    // Adding, selecting, sorting and deleting overrides through the list and the override editor.
+    void overrides() {
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        QWidget parent;
+        parent.show();
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        const std::shared_ptr<RuntimeSettings> settings = dialog->loadedSettings();
+        QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order",
+                                                 "# Method overrides", "product.search"}));
+        QCOMPARE(dialog->selectedOverride(), nullptr);
+
+        // An override that exists is selected, nothing is added.
+        const auto search = settings->logSettingsOverrides.at(1);
+        addThroughEditor(dialog, "product", "search");
+        QCOMPARE(settings->logSettingsOverrides.size(), std::size_t(2));
+        QCOMPARE(dialog->selectedOverride(), search);
+        QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Warning"));
+
+        // The endpoint "product" after its method "product.search": sorted, filed under its header, and
+        // showing the defaults of a new override.
+        addThroughEditor(dialog, "product", "Any");
+        QCOMPARE(settings->logSettingsOverrides.size(), std::size_t(3));
+        QStringList names;
+        for (const auto& o : settings->logSettingsOverrides) {
+            names << QString::fromStdString(o->endpoint.value_or("") + (o->method ? "." + *o->method : ""));
+        }
+        QCOMPARE(names, (QStringList{"order", "product", "product.search"}));
+        QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order", "product",
+                                                 "# Method overrides", "product.search"}));
+        QVERIFY(dialog->selectedOverride());
+        QCOMPARE(dialog->selectedOverride()->endpoint, std::optional<std::string>("product"));
+        QCOMPARE(dialog->selectedOverride()->method, std::nullopt);
+        QCOMPARE(dialog->selectedOverride()->module, std::nullopt);
+        QTRY_COMPARE(levelBox(dialog)->currentText(), QStringLiteral("Info"));
+        for (const char* on : {"Log failed sessions", "Log slow sessions", "Continuous stream logging",
+                               "Log failed queries", "Log slow queries"}) {
+            QVERIFY2(checkBox(dialog, on)->isChecked(), on);
+        }
+        for (const char* off : {"Log all sessions", "Log all queries"}) {
+            QVERIFY2(!checkBox(dialog, off)->isChecked(), off);
+        }
+        QCOMPARE(field(dialog, "Slow session duration (ms)")->text(), QStringLiteral("1000"));
+        QCOMPARE(field(dialog, "Slow query duration (ms)")->text(), QStringLiteral("1000"));
+
+        // A method of another endpoint sorts by its display name too.
+        addThroughEditor(dialog, "cart", "get");
+        QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order", "product",
+                                                 "# Method overrides", "cart.get", "product.search"}));
+
+        // Deleting the selected override shows the global settings.
+        QAbstractButton* product = listRow(dialog, "product");
+        QTest::mouseClick(product, Qt::LeftButton);
+        QTRY_COMPARE(dialog->selectedOverride()->endpoint, std::optional<std::string>("product"));
+        QToolButton* close = product->findChild<QToolButton*>();
+        QVERIFY(close);
+        QCOMPARE(accessibleName(close), QStringLiteral("Remove override product"));
+        QVERIFY(!close->isVisible());
+        hover(product);
+        QVERIFY(close->isVisible());
+        QVERIFY(product->rect().contains(close->geometry()));
+        unhover(product);
+        QVERIFY(!close->isVisible());
+        hover(product);
+        QTest::mouseClick(close, Qt::LeftButton);
+        QTRY_COMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order",
+                                                     "# Method overrides", "cart.get", "product.search"}));
+        QCOMPARE(dialog->selectedOverride(), nullptr);
+        QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Info")); // the global level
+        QCOMPARE(settings->logSettingsOverrides.size(), std::size_t(3));
+
+        // "Global" has no close mark; without endpoint overrides their header goes.
+        QVERIFY(!listRow(dialog, "Global")->findChild<QToolButton*>());
+        QAbstractButton* order = listRow(dialog, "order");
+        hover(order);
+        QTRY_VERIFY(order->findChild<QToolButton*>()->isVisible());
+        QTest::mouseClick(order->findChild<QToolButton*>(), Qt::LeftButton);
+        QTRY_COMPARE(listTexts(dialog),
+                     (QStringList{"Global", "# Method overrides", "cart.get", "product.search"}));
+    }
+
+    void overrideEditor() {
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        std::vector<std::pair<std::string, std::optional<std::string>>> added;
+        auto* editor = new LogSettingsOverrideDialog(
+            state, [&added](const std::string& e, const std::optional<std::string>& m) {
+                added.emplace_back(e, m);
+            });
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<LogSettingsOverrideDialog> watched(editor);
+        editor->open();
+        QCOMPARE(editor->windowTitle(), QStringLiteral("Add Override"));
+        QCOMPARE(editor->width(), 300);
+        const QList<QComboBox*> boxes = editor->findChildren<QComboBox*>();
+        QCOMPARE(boxes.size(), 2);
+        QComboBox* endpoints = boxes.at(0);
+        QComboBox* methods = boxes.at(1);
+        QCOMPARE(accessibleName(endpoints), QStringLiteral("Endpoint"));
+        QCOMPARE(accessibleName(methods), QStringLiteral("Method"));
+        QCOMPARE(endpoints->accessibleName(), QStringLiteral("Endpoint"));
+        QCOMPARE(endpoints->currentText(), QStringLiteral("Select one"));
+        QCOMPARE(methods->currentText(), QStringLiteral("Any"));
+        QVERIFY(!button(editor, "Add")->isEnabled());
+        QVERIFY(button(editor, "Add")->isDefault());
+        QTRY_COMPARE(endpoints->count(), 7); // "Select one" and the catalogue's six endpoints
+        QCOMPARE(endpoints->itemText(1), QStringLiteral("order"));
+        QCOMPARE(methods->count(), 1);
+
+        chooseLevel(endpoints, "product");
+        QVERIFY(button(editor, "Add")->isEnabled());
+        QStringList offered;
+        for (int i = 0; i < methods->count(); ++i) {
+            offered << methods->itemText(i);
+        }
+        QCOMPARE(offered, (QStringList{"Any", "list", "search", "get"}));
+        chooseLevel(methods, "search");
+        QCOMPARE(methods->currentText(), QStringLiteral("search"));
+        QVERIFY(saveScreenshot(*editor, "log_settings_override_editor-light"));
+        // Another endpoint resets the method to "Any".
+        chooseLevel(endpoints, "cart");
+        QCOMPARE(methods->currentText(), QStringLiteral("Any"));
+        QCOMPARE(methods->itemText(1), QStringLiteral("get"));
+        // Back to "Select one": nothing to add.
+        chooseLevel(endpoints, "Select one");
+        QVERIFY(!button(editor, "Add")->isEnabled());
+        QCOMPARE(methods->count(), 1);
+
+        chooseLevel(endpoints, "inventory");
+        QTest::mouseClick(button(editor, "Add"), Qt::LeftButton);
+        QTRY_VERIFY(watched.isNull());
+        QCOMPARE(added.size(), std::size_t(1));
+        QCOMPARE(added.at(0).first, std::string("inventory"));
+        QCOMPARE(added.at(0).second, std::nullopt); // "Any" is an endpoint override
+
+        // Cancel calls nothing back.
+        editor = new LogSettingsOverrideDialog(
+            state, [&added](const std::string& e, const std::optional<std::string>& m) {
+                added.emplace_back(e, m);
+            });
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        watched = editor;
+        editor->open();
+        QTRY_COMPARE(editor->findChildren<QComboBox*>().at(0)->count(), 7);
+        chooseLevel(editor->findChildren<QComboBox*>().at(0), "order");
+        chooseLevel(editor->findChildren<QComboBox*>().at(1), "cancel");
+        QTest::mouseClick(button(editor, "Cancel"), Qt::LeftButton);
+        QTRY_VERIFY(watched.isNull());
+        QCOMPARE(added.size(), std::size_t(1));
+    }
+
+    // Without a connection there is no catalogue: only "Select one", so nothing can be added. The
+    // settings cannot load either: the error page, and only Cancel works.
+    void noConnection() {
+        Fixture f;
+        AppState& state = f.start();
+        QWidget parent;
+        parent.show();
+        LogSettingsOverrideDialog editor(state, {}, &parent);
+        editor.open();
+        QTRY_VERIFY(state.protocolInfoProvider().get().hasData());
+        QCOMPARE(editor.findChildren<QComboBox*>().at(0)->count(), 1);
+        QCOMPARE(editor.findChildren<QComboBox*>().at(0)->currentText(), QStringLiteral("Select one"));
+        QVERIFY(!button(&editor, "Add")->isEnabled());
+        editor.close();
+
+        showLogSettingsDialog(state, &parent, {});
+        auto* dialog = parent.findChild<LogSettingsDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(visibleLabel(dialog, "Some exception happened"));
+        QVERIFY(!dialog->loadedSettings());
+        for (const char* text : {"Save", "Add Override", "Clear Logs"}) {
+            QVERIFY2(!button(dialog, text)->isEnabled(), text);
+        }
+        QVERIFY(button(dialog, "Cancel")->isEnabled());
+        QVERIFY(button(dialog, "Details")->isEnabled());
+    }
+
+    // A server that cannot be reached: "Failed to connect" in the content area.
+    void unreachableServer() {
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "closed_server", "closed");
+        AppState& state = f.start({path}, path);
+        QWidget parent;
+        parent.show();
+        showLogSettingsDialog(state, &parent, {});
+        auto* dialog = parent.findChild<LogSettingsDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleLabel(dialog, "Failed to connect"), 15000);
+        QVERIFY(!button(dialog, "Save")->isEnabled());
+        QVERIFY(saveScreenshot(*dialog, "log_settings_error-light"));
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void screenshots() {
+        QFETCH(bool, dark);
+        const QString suffix = dark ? "-dark" : "-light";
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        Theme::apply(dark ? Appearance::dark : Appearance::light);
+        QWidget parent;
+        parent.show();
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCOMPARE(dialog->width(), 600);
+        QVERIFY(saveScreenshot(*dialog, "log_settings_global" + suffix));
+        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
+        hover(listRow(dialog, "order"));
+        QTRY_VERIFY(listRow(dialog, "order")->findChild<QToolButton*>()->isVisible());
+        QVERIFY(saveScreenshot(*dialog, "log_settings_endpoint_override" + suffix));
+        QTest::mouseClick(listRow(dialog, "product.search"), Qt::LeftButton);
+        QTRY_VERIFY(checkBox(dialog, "Continuous stream logging") &&
+                    !checkBox(dialog, "Continuous stream logging")->isEnabled());
+        QVERIFY(saveScreenshot(*dialog, "log_settings_method_override" + suffix));
+
+        QTest::mouseClick(button(dialog, "Clear Logs"), Qt::LeftButton);
+        QDialog* confirm = nullptr;
+        QTRY_VERIFY((confirm = visibleChild<QDialog>(
+                         dialog, [](QDialog* d) { return d->windowTitle() == "Clear Logs"; })));
+        QVERIFY(QTest::qWaitForWindowExposed(confirm));
+        QVERIFY(saveScreenshot(*confirm, "log_settings_clear_confirmation" + suffix));
+        QTest::keyClick(confirm, Qt::Key_Escape);
+        QTRY_VERIFY(!confirm->isVisible());
+
+        QTest::mouseClick(button(dialog, "Add Override"), Qt::LeftButton);
+        auto* editor = dialog->findChild<LogSettingsOverrideDialog*>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->findChild<QComboBox*>()->count() > 1);
+        chooseLevel(editor->findChild<QComboBox*>(), "order");
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        QVERIFY(saveScreenshot(*editor, "log_settings_override_editor" + suffix));
+        editor->reject();
+        Theme::apply(Appearance::light);
+    }
+
+    // Every control can be told apart by a screen reader.
+    void accessibleNames() {
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        QWidget parent;
+        parent.show();
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QTest::mouseClick(listRow(dialog, "product.search"), Qt::LeftButton);
+        QTRY_VERIFY(dialog->selectedOverride());
+
+        QStringList names;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                  qobject_cast<QLineEdit*>(w))) {
+                continue;
+            }
+            if (!w->isVisible() && !qobject_cast<QToolButton*>(w)) {
+                continue; // editors of an earlier selection waiting for deletion
+            }
+            const QString name = accessibleName(w);
+            QVERIFY2(!name.isEmpty(), w->metaObject()->className());
+            names << name;
+        }
+        for (const char* expected :
+             {"Global", "order", "product.search", "Remove override order", "Remove override product.search",
+              "Log level:", "Log all sessions", "Log failed sessions", "Log slow sessions",
+              "Slow session duration (ms)", "Continuous stream logging", "Log all queries",
+              "Log failed queries", "Log slow queries", "Slow query duration (ms)", "Add Override",
+              "Clear Logs", "Cancel", "Save"}) {
+            QVERIFY2(names.contains(expected), expected);
+        }
+        QVERIFY(button(dialog, "Save")->isDefault());
+    }
+};
+
+QTEST_MAIN(TestLogSettings)
+#include "tst_views_log_settings.moc"
