@@ -1,8 +1,10 @@
-#include "business/session_log_state.h"
 #include "protocol/service/runtime_settings.h"
 #include "views/common/error_container.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/dialogs/log_settings_override_dialog.h"
+#include "views/logs/log_viewer.h"
+#include "views/logs/session_log_filter_panel.h"
+#include "views/logs/session_log_table.h"
 
 #include "sample_server_process.h"
 #include "view_test_support.h"
@@ -327,23 +329,23 @@ private Q_SLOTS:
     }
 
     // "Clear Logs": Cancel leaves the server alone; Clear empties its log and reloads the sessions.
+    // "Clear Logs" from the sessions page: Cancel leaves the server alone; Clear empties its log and
+    // the page behind the dialog reloads to an empty table.
     void clearLogs() {
         ServerProject server;
         QVERIFY(server.running());
         Fixture f;
         AppState& state = f.start({server.project()}, server.project());
-        SessionLogState sessions(state);
-        QTRY_VERIFY_WITH_TIMEOUT(sessions.sessionLogProvider.get().hasData(), 10000);
-        QVERIFY(!sessions.sessionLogProvider.get().value().empty());
-        QWidget parent;
-        parent.show();
-        int cleared = 0;
-        LogSettingsDialog* dialog = open(state, parent, [&] {
-            ++cleared;
-            sessions.refresh();
-        });
-        QVERIFY(dialog && dialog->loadedSettings());
+        LogViewer page(state);
+        page.resize(1000, 700);
+        page.show();
+        auto rows = [&page] { return page.table() ? page.table()->model()->rowCount() : -1; };
+        QTRY_VERIFY_WITH_TIMEOUT(rows() > 0, 10000);
 
+        QTest::mouseClick(button(page.filterPanel(), "Log Settings"), Qt::LeftButton);
+        auto* dialog = page.findChild<LogSettingsDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->loadedSettings(), 10000);
         auto confirmation = [dialog] {
             return visibleChild<QDialog>(dialog, [](QDialog* d) { return d->windowTitle() == "Clear Logs"; });
         };
@@ -353,20 +355,18 @@ private Q_SLOTS:
         QCOMPARE(confirm->width(), 300);
         QVERIFY(visibleLabel(confirm, "Are you sure you want to clear all logs?"));
         QVERIFY(button(confirm, "Clear")->isDefault());
+        const QPointer<SessionLogTable> table(page.table());
         QTest::mouseClick(button(confirm, "Cancel"), Qt::LeftButton);
         QTRY_VERIFY(!confirmation());
-        QTest::qWait(100);
-        QCOMPARE(cleared, 0);
-        sessions.refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(sessions.sessionLogProvider.get().hasData(), 10000);
-        QVERIFY(!sessions.sessionLogProvider.get().value().empty());
+        QTest::qWait(200);
+        QCOMPARE(page.table(), table.data()); // not reloaded
+        page.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(rows() > 0, 10000); // and the server still has its sessions
 
         QTest::mouseClick(button(dialog, "Clear Logs"), Qt::LeftButton);
         QTRY_VERIFY(confirmation());
         QTest::mouseClick(button(confirmation(), "Clear"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(cleared, 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(sessions.sessionLogProvider.get().hasData(), 10000);
-        QVERIFY(sessions.sessionLogProvider.get().value().empty());
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), 0, 10000);
         QVERIFY(dialog->isVisible());
         QVERIFY(!visibleChild<ErrorContainer>(dialog, [](ErrorContainer*) { return true; }));
     }

@@ -7,10 +7,12 @@
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "util/text.h"
+#include "views/common/activity_indicator.h"
 #include "views/common/divider.h"
 #include "views/common/error_container.h"
 #include "views/common/icons.h"
 #include "views/dialogs/log_settings_override_dialog.h"
+#include "views/logs/log_level_icon.h"
 #include "views/pages/error_page.h"
 
 #include <QAbstractButton>
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -81,23 +82,15 @@ QString levelName(LogLevel level) {
     return QString::fromStdString(firstToUpperCase(name));
 }
 
-// The level badge: a 16-pixel square in the level's colour with the level's first letter in white.
+// The level badge as the icon of a drop-down entry.
 QIcon levelBadge(LogLevel level, const QFont& base) {
-    static const std::array<QColor, 5> colours{QColor(0xFF757575u), QColor(0xFF2196F3u), QColor(0xFFFB8C00u),
-                                               QColor(0xFFF44336u), QColor(0xFFB71C1Cu)};
-    constexpr int size = 16;
     constexpr qreal ratio = 2.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
+    QPixmap pixmap(QSize(LogLevelIcon::kSize, LogLevelIcon::kSize) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRect(0, 0, size, size), colours[static_cast<std::size_t>(level)]);
-    QFont font = base;
-    font.setPointSizeF(std::max(6.0, base.pointSizeF() * 0.85));
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, levelName(level).left(1));
+    LogLevelIcon::paint(p, QPoint(0, 0), LogLevelIcon::badge(static_cast<int>(level)),
+                        LogLevelIcon::letterFont(base));
     return QIcon(pixmap);
 }
 
@@ -242,21 +235,6 @@ QLabel* sectionHeader(const QString& text) {
     muted.setColor(QPalette::WindowText, Theme::mutedText(muted));
     label->setPalette(muted);
     return label;
-}
-
-// A centred busy bar while the settings load.
-QWidget* activityIndicator() {
-    auto* holder = new QWidget;
-    auto* layout = new QHBoxLayout(holder);
-    auto* bar = new QProgressBar;
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedWidth(120);
-    bar->setAccessibleName(QStringLiteral("Loading"));
-    layout->addStretch(1);
-    layout->addWidget(bar);
-    layout->addStretch(1);
-    return holder;
 }
 
 } // namespace
@@ -504,7 +482,7 @@ void LogSettingsDialog::showSettingsState() {
 
     const AsyncValue<std::shared_ptr<RuntimeSettings>>& value = settings_.runtimeSettingsProvider.get();
     if (value.isLoading()) {
-        shown_ = activityIndicator();
+        shown_ = new ActivityIndicator;
     } else if (value.hasError()) {
         std::optional<std::string> trace;
         if (!value.stackTrace().empty()) {

@@ -3,12 +3,14 @@
 #include "business/app_state.h"
 #include "business/session_log_state.h"
 #include "views/common/activity_indicator.h"
+#include "views/dialogs/log_settings_dialog.h"
 #include "views/logs/session_log_filter_panel.h"
 #include "views/logs/session_log_properties.h"
 #include "views/logs/session_log_table.h"
 #include "views/pages/error_page.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -91,7 +93,12 @@ void LogViewer::showSelection() {
 }
 
 void LogViewer::openLogSettings() {
-    // Log Settings: the dialog comes with the runtime log settings editor.
+    // Log Settings: a successful "Clear Logs" fetches the (now empty) session list again.
+    showLogSettingsDialog(state_, this, [self = QPointer<LogViewer>(this)] {
+        if (self) {
+            self->refresh();
+        }
+    });
 }
 
 } // namespace corvane
