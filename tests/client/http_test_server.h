@@ -24,6 +24,8 @@ public:
         int status = 200;
         std::string body;
         std::chrono::milliseconds delay{0};
+        // When set, the body is sent one byte at a time with this pause before each.
+        std::chrono::milliseconds trickle{0};
     };
 
     HttpTestServer() {
@@ -40,7 +42,19 @@ public:
             }
             std::this_thread::sleep_for(answer.delay);
             response.status = answer.status;
-            response.set_content(answer.body, "application/json; charset=utf-8");
+            if (answer.trickle.count() == 0) {
+                response.set_content(answer.body, "application/json; charset=utf-8");
+                return;
+            }
+            response.set_chunked_content_provider("application/json; charset=utf-8",
+                                                  [answer](std::size_t offset, httplib::DataSink& sink) {
+                                                      std::this_thread::sleep_for(answer.trickle);
+                                                      if (offset >= answer.body.size()) {
+                                                          sink.done();
+                                                          return true;
+                                                      }
+                                                      return sink.write(answer.body.data() + offset, 1);
+                                                  });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -58,9 +72,10 @@ public:
     int port() const { return port_; }
     std::string host() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
-    void setAnswer(int status, std::string body, std::chrono::milliseconds delay = {}) {
+    void setAnswer(int status, std::string body, std::chrono::milliseconds delay = {},
+                   std::chrono::milliseconds trickle = {}) {
         std::lock_guard lock(mutex_);
-        answer_ = Answer{status, std::move(body), delay};
+        answer_ = Answer{status, std::move(body), delay, trickle};
     }
 
     std::vector<Request> requests() const {

@@ -7,6 +7,7 @@
 #include "client/call/service_key_manager.h"
 #include "client/serialization/serialization_manager.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -252,6 +253,73 @@ private Q_SLOTS:
         QCOMPARE(resultOf(echo.fetch("fetchFile", {})), std::string("done"));
         QCOMPARE(resultOf(echo.fetch("fetchFile", {})), std::string("done"));
         QCOMPARE(server.requests().size(), 2u);
+    }
+
+    // More calls at once than Qt sends to one host: the ones that wait for a free connection are not
+    // counted against the connection limit.
+    void manyCallsAtOnceAllConnect() {
+        HttpTestServer server;
+        server.setAnswer(200, R"("done")", std::chrono::milliseconds(400));
+        const CallTimeouts timeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(3000)};
+        CorvaneClientShared client(server.host(), baseRegistry, nullptr, timeouts);
+        EchoEndpoint echo(client, "insights");
+        std::vector<QCoro::Task<std::string>> calls;
+        for (int i = 0; i < 8; ++i) {
+            calls.push_back(echo.fetch("getRuntimeSettings", {}));
+        }
+        for (auto& call : calls) {
+            const Settled<std::string> done = settle(std::move(call));
+            QCOMPARE(describeFailure(done.failure).second, QString());
+            QCOMPARE(*done.value, std::string("done"));
+        }
+        QCOMPARE(server.requests().size(), 8u);
+    }
+
+    // A body that keeps trickling in is bounded by the answer limit as a whole.
+    void tricklingBodyTimesOut() {
+        HttpTestServer server;
+        server.setAnswer(200, std::string(2000, ' ') + R"("done")", {}, std::chrono::milliseconds(20));
+        CorvaneClientShared client(server.host(), baseRegistry, nullptr, shortTimeouts);
+        EchoEndpoint echo(client, "insights");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto [kind, text] = describeFailure(failureOf(echo.fetch("getRuntimeSettings", {})));
+        QCOMPARE(kind, QString("TimeoutFailure"));
+        QVERIFY2(elapsed.elapsed() < 5000, "the trickle kept the call alive");
+    }
+
+    // An answer beyond the size limit is refused with a message, not read into memory.
+    void oversizedAnswerIsRefused() {
+        HttpTestServer server;
+        server.setAnswer(200, "\"" + std::string(4 * 1024 * 1024, 'x') + "\"");
+        CallTimeouts timeouts{std::chrono::milliseconds(3000), std::chrono::milliseconds(3000)};
+        timeouts.maxAnswerBytes = 1024 * 1024;
+        CorvaneClientShared client(server.host(), baseRegistry, nullptr, timeouts);
+        EchoEndpoint echo(client, "insights");
+        const auto [kind, text] = describeFailure(failureOf(echo.fetch("fetchFile", {})));
+        QCOMPARE(kind, QString("FormatError"));
+        QCOMPARE(text, QString("The answer from %1insights is larger than 1 MB")
+                           .arg(QString::fromStdString(server.host())));
+    }
+
+    // A base address the endpoint name cannot be appended to is named in the failure.
+    void malformedBaseAddress_data() {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("no final slash") << "http://127.0.0.1:8080";
+        QTest::newRow("path without final slash") << "http://127.0.0.1:8080/api";
+        QTest::newRow("no scheme") << "127.0.0.1:8080/";
+        QTest::newRow("other scheme") << "ftp://127.0.0.1/";
+        QTest::newRow("empty") << "";
+    }
+    void malformedBaseAddress() {
+        QFETCH(QString, host);
+        CorvaneClientShared client(host.toStdString(), baseRegistry, nullptr, shortTimeouts);
+        EchoEndpoint echo(client, "insights");
+        const auto [kind, text] = describeFailure(failureOf(echo.fetch("fetchFile", {})));
+        QCOMPARE(kind, QString("ConnectionFailure"));
+        QCOMPARE(text,
+                 "Malformed server address (it must be an absolute http or https address ending in \"/\"): " +
+                     host);
     }
 
     // The connection that owned the call is dropped (another project chosen) while it waits.

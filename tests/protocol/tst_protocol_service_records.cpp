@@ -313,6 +313,18 @@ private Q_SLOTS:
                R"("granularity":1.5})"
             << "TypeError"
             << "type 'double' is not a subtype of type 'int' for key 'granularity'";
+        QTest::newRow("integer beyond 64 bits in an int field")
+            << "LogEntry"
+            << R"({"sessionLogId":1,"serverId":"s","time":"2024-03-05T14:07:09Z","logLevel":0,"message":"m",)"
+               R"("order":123456789012345678901234567890})"
+            << "TypeError"
+            << "type 'double' is not a subtype of type 'int' for key 'order'";
+        QTest::newRow("malformed number stays invalid JSON")
+            << "LogEntry"
+            << R"({"sessionLogId":1,"serverId":"s","time":"2024-03-05T14:07:09Z","logLevel":0,"message":"m",)"
+               R"("order":01,"x":1e400})"
+            << "FormatError"
+            << "";
         QTest::newRow("null list element") << "ServerHealthResult"
                                            << R"({"metrics":[null],"connectionInfos":[]})"
                                            << "TypeError"
@@ -327,6 +339,32 @@ private Q_SLOTS:
             << R"({"name":"n","serverId":"s","timestamp":"yesterday","isHealthy":true,"value":1,"granularity":1})"
             << "FormatError"
             << "";
+    }
+
+    // Valid JSON numbers that 64 bits or doubles cannot hold do not fail the whole answer: an unread
+    // key is skipped, a real field reads the nearest double (infinity beyond the range).
+    void numbersBeyondRange_data() {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<double>("duration");
+        const QString base =
+            R"(,"unknown":[1e400,-123456789012345678901234567890,{"deep":99999999999999999999}])";
+        QTest::newRow("unknown keys skipped") << base + R"(,"duration":1.5)" << 1.5;
+        QTest::newRow("overflowing real is infinity") << base + R"(,"duration":1e400)" << qInf();
+        QTest::newRow("negative overflow is minus infinity") << R"(,"duration":-2.5E+999)" << -qInf();
+        QTest::newRow("30-digit integer is the nearest double")
+            << R"(,"duration":123456789012345678901234567890)" << 1.2345678901234568e29;
+        QTest::newRow("underflow is zero") << R"(,"duration":1e-400)" << 0.0;
+    }
+    void numbersBeyondRange() {
+        QFETCH(QString, extra);
+        QFETCH(double, duration);
+        const std::string json = R"({"serverId":"1e400 and 123456789012345678901234567890 stay text",)"
+                                 R"("time":"2024-03-05T14:07:09.000Z","touched":"2024-03-05T14:07:09.000Z")" +
+                                 extra.toStdString() + "}";
+        const auto entry = decodeRecord<SessionLogEntry>(json);
+        QCOMPARE(entry->serverId, std::string("1e400 and 123456789012345678901234567890 stay text"));
+        QVERIFY(entry->duration.has_value());
+        QCOMPARE(*entry->duration, duration);
     }
 
     void badInputFailsWithItsKind() {

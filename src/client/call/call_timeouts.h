@@ -9,9 +9,11 @@ namespace corvane {
 struct CallTimeouts {
     // From the start of the request until it has been sent on a connection.
     std::chrono::milliseconds connection{20000};
-    // From the request being sent until the answer arrives; any arriving data restarts it, so a body
-    // that stalls midway fails too instead of waiting for ever.
+    // From the request being sent until the whole answer (head and body) has arrived.
     std::chrono::milliseconds response{20000};
+    // The largest answer accepted, far above the largest real one (100 sessions of 1,000 entries
+    // take about 20 MB).
+    long long maxAnswerBytes = 256LL * 1024 * 1024;
 };
 
 } // namespace corvane

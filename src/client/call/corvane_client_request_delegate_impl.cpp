@@ -6,6 +6,7 @@
 #include "client/serialization/serialization_manager.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -22,7 +23,31 @@ struct DeleteLater {
 };
 using ReplyPtr = std::unique_ptr<QNetworkReply, DeleteLater>;
 
-enum class Expiry { none, connection, response };
+enum class Expiry { none, connection, response, tooLarge };
+
+// Qt sends at most six requests at once to one host and queues the rest; a queued request has not
+// left yet, so its wait must not count against the connection limit. Calls beyond six wait here,
+// before the request exists and before any limit starts.
+constexpr int kMaxRequestsInFlight = 6;
+
+QCoro::Task<> enterGate(std::shared_ptr<RequestGate> gate) {
+    while (gate->inFlight >= kMaxRequestsInFlight) {
+        co_await qCoro(gate.get(), &RequestGate::released);
+    }
+    ++gate->inFlight;
+}
+
+struct GateSlot {
+    std::shared_ptr<RequestGate> gate;
+    ~GateSlot() {
+        --gate->inFlight;
+        Q_EMIT gate->released();
+    }
+};
+
+std::string sizeText(qint64 bytes) {
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
 
 std::string durationText(std::chrono::milliseconds limit) {
     const auto ms = limit.count();
@@ -79,7 +104,8 @@ CorvaneClientRequestDelegateImpl::CorvaneClientRequestDelegateImpl(const Seriali
                                                                    CallTimeouts timeouts)
     : registry_(&registry)
     , timeouts_(timeouts)
-    , network_(std::make_shared<QNetworkAccessManager>()) {}
+    , network_(std::make_shared<QNetworkAccessManager>())
+    , gate_(std::make_shared<RequestGate>()) {}
 
 CorvaneClientRequestDelegateImpl::~CorvaneClientRequestDelegateImpl() = default;
 
@@ -91,6 +117,10 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     const SerializationManager& registry = *registry_;
     const CallTimeouts timeouts = timeouts_;
     const std::string address = url.toString(QUrl::RemoveUserInfo).toStdString();
+    const std::shared_ptr<RequestGate> gate = gate_;
+
+    co_await enterGate(gate);
+    const GateSlot slot{gate};
 
     const QByteArray payload = QByteArray::fromStdString(body);
     const QNetworkRequest request = buildRequest(url, authorization, payload.size());
@@ -110,13 +140,26 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
         expiry = Expiry::response;
         replyRaw->abort();
     });
-    auto progress = [&connectionTimer, &responseTimer, &timeouts] {
+    // The answer limit runs from the request being sent to the last byte of the body: a body that
+    // trickles in does not keep the call alive.
+    auto sent = [&connectionTimer, &responseTimer, &timeouts] {
         connectionTimer.stop();
-        responseTimer.start(timeouts.response);
+        if (!responseTimer.isActive()) {
+            responseTimer.start(timeouts.response);
+        }
     };
-    QObject::connect(replyRaw, &QNetworkReply::requestSent, &responseTimer, progress);
-    QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer, progress);
-    QObject::connect(replyRaw, &QNetworkReply::readyRead, &responseTimer, progress);
+    QObject::connect(replyRaw, &QNetworkReply::requestSent, &responseTimer, sent);
+    QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer, sent);
+    // An answer beyond the limit is refused as soon as its size is known, before it fills memory.
+    auto tooLarge = [&expiry, replyRaw, limit = timeouts.maxAnswerBytes] {
+        const QVariant declared = replyRaw->header(QNetworkRequest::ContentLengthHeader);
+        if ((declared.isValid() && declared.toLongLong() > limit) || replyRaw->bytesAvailable() > limit) {
+            expiry = Expiry::tooLarge;
+            replyRaw->abort();
+        }
+    };
+    QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer, tooLarge);
+    QObject::connect(replyRaw, &QNetworkReply::readyRead, &responseTimer, tooLarge);
     connectionTimer.start(timeouts.connection);
 
     co_await replyRaw;
@@ -129,6 +172,10 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     }
     if (expiry == Expiry::response) {
         throw TimeoutFailure("No answer within " + durationText(timeouts.response) + " from " + address);
+    }
+    if (expiry == Expiry::tooLarge) {
+        throw FormatError("The answer from " + address + " is larger than " +
+                          sizeText(timeouts.maxAnswerBytes));
     }
     const QVariant status = replyRaw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isConnectionError(replyRaw->error())) {

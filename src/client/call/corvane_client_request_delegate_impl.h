@@ -3,6 +3,8 @@
 #include "client/call/call_timeouts.h"
 #include "client/call/corvane_client_request_delegate.h"
 
+#include <QObject>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +14,15 @@ class QNetworkAccessManager;
 namespace corvane {
 
 class SerializationManager;
+
+// Counts a client's requests in flight so that none waits in Qt's per-host queue.
+class RequestGate : public QObject {
+    Q_OBJECT
+public:
+    int inFlight = 0;
+Q_SIGNALS:
+    void released();
+};
 
 // The transport over one QNetworkAccessManager, kept for the life of the client and shared by all of
 // its calls. A call in flight keeps the network manager alive, so dropping the client mid-call is safe.
@@ -36,6 +47,7 @@ private:
     const SerializationManager* registry_;
     CallTimeouts timeouts_;
     std::shared_ptr<QNetworkAccessManager> network_;
+    std::shared_ptr<RequestGate> gate_;
 };
 
 } // namespace corvane

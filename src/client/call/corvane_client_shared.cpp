@@ -1,6 +1,7 @@
 #include "client/call/corvane_client_shared.h"
 
 #include "client/call/authentication_key_manager.h"
+#include "client/call/corvane_client_exception.h"
 #include "client/call/corvane_client_request_delegate_impl.h"
 #include "client/serialization/serialization_manager.h"
 
@@ -19,6 +20,22 @@ void setMethod(EndpointArguments& arguments, const std::string& method) {
     } else {
         arguments.push_back(JsonMember{"method", JsonValue(method)});
     }
+}
+
+// The endpoint's name is appended to the base address, so the base must be an absolute http(s)
+// address ending in "/": "http://host:8080" + "insights" would be a different (and broken) address.
+QUrl endpointUrl(const std::string& host, const std::string& endpoint) {
+    const QUrl base(QString::fromStdString(host), QUrl::StrictMode);
+    const bool usable = base.isValid() && (base.scheme() == u"http" || base.scheme() == u"https") &&
+                        !base.host().isEmpty() && host.ends_with('/');
+    const QUrl url(QString::fromStdString(host + endpoint), QUrl::StrictMode);
+    if (!usable || !url.isValid()) {
+        throw ConnectionFailure(
+            "Malformed server address (it must be an absolute http or https address ending "
+            "in \"/\"): " +
+            host);
+    }
+    return url;
 }
 
 } // namespace
@@ -41,7 +58,7 @@ QCoro::Task<DecodedValue> CorvaneClientShared::callServerEndpoint(std::string en
     const std::shared_ptr<AuthenticationKeyManager> keyManager = authenticationKeyManager_;
     const std::shared_ptr<CorvaneClientRequestDelegate> delegate = requestDelegate_;
     const SerializationManager& registry = *serializationManager_;
-    const QUrl url(QString::fromStdString(host_ + endpoint));
+    const QUrl url = endpointUrl(host_, endpoint);
 
     std::optional<std::string> authorization;
     if (keyManager) {

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 // Reading single values from simdjson's DOM with the wire's type rules. Every kind mismatch is a
@@ -33,11 +34,17 @@ inline std::int64_t readJsonInt(simdjson::dom::element value, std::string_view k
     throwTypeMismatch(value, "int", key);
 }
 
-// Any JSON number, as a real: 3 reads as 3.0.
+// Any JSON number, as a real: 3 reads as 3.0. A real beyond the double range arrives as the largest
+// finite double (see rewriteOutOfRangeNumbers) and reads as infinity.
 inline double readJsonDouble(simdjson::dom::element value, std::string_view key = {}) {
     switch (value.type()) {
-    case simdjson::dom::element_type::DOUBLE:
-        return value.get_double().value_unsafe();
+    case simdjson::dom::element_type::DOUBLE: {
+        const double v = value.get_double().value_unsafe();
+        if (v == 1.7976931348623157e308 || v == -1.7976931348623157e308) {
+            return v > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+        }
+        return v;
+    }
     case simdjson::dom::element_type::INT64:
         return static_cast<double>(value.get_int64().value_unsafe());
     case simdjson::dom::element_type::UINT64:

@@ -2,6 +2,7 @@
 
 #include "client/serialization/json_extensions.h"
 #include "client/serialization/json_read.h"
+#include "client/serialization/out_of_range_numbers.h"
 #include "util/errors.h"
 
 #include <algorithm>
@@ -61,28 +62,42 @@ struct DecodeScratch {
 
 thread_local DecodeScratch scratch;
 
+// Parses text (padded when `padded`); a document refused only for a number out of range is parsed
+// again with such numbers rewritten (see rewriteOutOfRangeNumbers).
+simdjson::dom::element parseOrThrow(simdjson::dom::parser& parser, std::string_view text, bool padded,
+                                    simdjson::padded_string& rewritten) {
+    simdjson::dom::element root;
+    simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
+    if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE) {
+        if (std::optional<std::string> fixed = rewriteOutOfRangeNumbers(text)) {
+            rewritten = simdjson::padded_string(*fixed);
+            error = parser.parse(rewritten).get(root);
+        }
+    }
+    checkParse(error);
+    return root;
+}
+
 template <class F> auto withParsed(JsonText json, F&& use) {
     const std::string_view text = json.text();
-    simdjson::dom::element root;
+    simdjson::padded_string rewritten;
     if (scratch.busy) {
         simdjson::dom::parser parser;
-        checkParse(parser.parse(text.data(), text.size(), !json.isPadded()).get(root));
-        return use(root);
+        return use(parseOrThrow(parser, text, json.isPadded(), rewritten));
     }
     struct Busy {
         Busy() { scratch.busy = true; }
         ~Busy() { scratch.busy = false; }
     } busy;
     if (json.isPadded()) {
-        checkParse(scratch.parser.parse(text.data(), text.size(), false).get(root));
-        return use(root);
+        return use(parseOrThrow(scratch.parser, text, true, rewritten));
     }
     if (scratch.buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) {
         scratch.buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
     }
     std::copy(text.begin(), text.end(), scratch.buffer.begin());
-    checkParse(scratch.parser.parse(scratch.buffer.data(), text.size(), false).get(root));
-    return use(root);
+    return use(
+        parseOrThrow(scratch.parser, std::string_view(scratch.buffer.data(), text.size()), true, rewritten));
 }
 
 } // namespace
