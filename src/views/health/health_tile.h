@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+namespace corvane {
+
+class ConnectionInfoChart;
+class HealthData;
+class HealthMetricChart;
+class HealthMetricSummary;
+
+// One server of the cluster: its id with its latest health checks (or "Terminated"), its connections
+// and database response time, and CPU and memory usage when it reports both. A server that stopped
+// reporting is shown at half opacity.
+class HealthTile : public QWidget {
+    Q_OBJECT
+public:
+    HealthTile(const HealthData& data, const std::string& serverId, QWidget* parent = nullptr);
+
+    const QString& serverId() const { return serverId_; }
+    bool isActive() const { return active_; }
+    // Null for a terminated server.
+    HealthMetricSummary* summary() const { return summary_; }
+    ConnectionInfoChart* connectionChart() const { return connections_; }
+    HealthMetricChart* databaseChart() const { return database_; }
+    // Null when the server lacks CPU or memory data.
+    HealthMetricChart* cpuChart() const { return cpu_; }
+    HealthMetricChart* memoryChart() const { return memory_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString serverId_;
+    bool active_;
+    HealthMetricSummary* summary_ = nullptr;
+    ConnectionInfoChart* connections_ = nullptr;
+    HealthMetricChart* database_ = nullptr;
+    HealthMetricChart* cpu_ = nullptr;
+    HealthMetricChart* memory_ = nullptr;
+};
+
+} // namespace corvane

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "business/health_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace corvane {
+
+class AppState;
+class HealthTile;
+class HealthToolbar;
+
+// The health page: the toolbar over one tile per server, active servers first and then by id. Owns
+// the page's health state, so showing the page fetches and leaving it drops the data.
+class HealthViewer : public QWidget {
+    Q_OBJECT
+public:
+    // clock gives the current time of each fetch (the system clock unless a test sets one).
+    explicit HealthViewer(AppState& state, QWidget* parent = nullptr,
+                          HealthState::Clock clock = DateTime::now);
+    ~HealthViewer() override;
+
+    HealthState& health() { return *health_; }
+    HealthToolbar* toolbar() const { return toolbar_; }
+    // What is shown below the toolbar: an activity indicator, an error page or the tiles.
+    QWidget* content() const { return content_; }
+    // The tiles in their order (empty unless data is shown).
+    QList<HealthTile*> tiles() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showHealth();
+
+    AppState& state_;
+    HealthState* health_;
+    HealthToolbar* toolbar_;
+    QWidget* body_;
+    QPointer<QWidget> content_;
+    QWidget* tileColumn_ = nullptr;
+};
+
+} // namespace corvane

@@ -1,0 +1,625 @@
+#include "theme/desktop_colors.h"
+#include "views/charts/time_chart.h"
+#include "views/common/activity_indicator.h"
+#include "views/health/connection_info_chart.h"
+#include "views/health/health_chart_content.h"
+#include "views/health/health_check_row.h"
+#include "views/health/health_metric_chart.h"
+#include "views/health/health_metric_summary.h"
+#include "views/health/health_tile.h"
+#include "views/health/health_toolbar.h"
+#include "views/health/health_viewer.h"
+#include "views/pages/error_page.h"
+
+#include "health_test_support.h"
+#include "sample_server_process.h"
+#include "view_test_support.h"
+
+#include <QAccessible>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUuid>
+
+#include <cmath>
+#include <limits>
+
+using namespace corvane;
+using namespace views_test;
+using namespace health_test;
+
+Q_DECLARE_METATYPE(std::vector<double>)
+
+namespace {
+
+const DateTime kNow = DateTime::utc(2024, 3, 5, 10, 37, 25);
+
+std::shared_ptr<ServerHealthMetric> reading(const std::string& server, const std::string& name, DateTime t,
+                                            double value, bool healthy = true, int granularity = 1) {
+    auto m = std::make_shared<ServerHealthMetric>();
+    m->name = name;
+    m->serverId = server;
+    m->timestamp = t;
+    m->isHealthy = healthy;
+    m->value = value;
+    m->granularity = granularity;
+    return m;
+}
+
+std::shared_ptr<ServerHealthConnectionInfo> connections(const std::string& server, DateTime t, int active,
+                                                        int idle = 0, int closing = 0) {
+    auto c = std::make_shared<ServerHealthConnectionInfo>();
+    c->serverId = server;
+    c->timestamp = t;
+    c->active = active;
+    c->idle = idle;
+    c->closing = closing;
+    c->granularity = 1;
+    return c;
+}
+
+// The last hour before kNow: 09:37 to 10:37.
+HealthData lastHour(const ServerHealthResult& result) {
+    const HealthSpan span = HealthDateRange::lastHour().spanAt(kNow);
+    return HealthData(result, span.start, span.end, span.now, 1);
+}
+
+DateTime minute(int m) {
+    return addMinutes(DateTime::utc(2024, 3, 5, 9, 37), m);
+}
+
+bool settled(HealthViewer& page) {
+    return !page.health().healthDataProvider.get().isLoading();
+}
+
+QString errorTitle(const QWidget* root) {
+    for (const char* title : {"Failed to connect", "Some exception happened"}) {
+        if (visibleLabel(root, title)) {
+            return title;
+        }
+    }
+    return {};
+}
+
+QStringList tileIds(const HealthViewer& page) {
+    QStringList ids;
+    for (HealthTile* tile : page.tiles()) {
+        ids << tile->serverId();
+    }
+    return ids;
+}
+
+QAction* menuItem(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// Chooses a span through the toolbar's menu, as a person does.
+void chooseSpan(HealthViewer& page, const QString& name) {
+    page.toolbar()->spanButton()->click();
+    QMenu* menu = page.toolbar()->spanMenu();
+    QVERIFY(menu && menu->isVisible());
+    QAction* item = menuItem(menu, name);
+    QVERIFY(item);
+    item->trigger();
+    menu->hide();
+}
+
+int visibleBars(const TimeChart* chart) {
+    return static_cast<int>(chart->chartGeometry().bars.size());
+}
+
+} // namespace
+
+class TestHealth : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Theme::apply(Appearance::light); }
+
+    void connectionScale_data() {
+        QTest::addColumn<QList<int>>("totals"); // one record per minute: active, idle and closing
+        QTest::addColumn<double>("maxValue");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("no records") << QList<int>{} << 1.0 << " connection";
+        QTest::newRow("only zeros") << QList<int>{0, 0, 0, 0, 0, 0} << 1.0 << " connection";
+        QTest::newRow("one connection at most") << QList<int>{1, 0, 0, 0, 0, 0} << 1.0 << " connection";
+        QTest::newRow("sums the three") << QList<int>{2, 3, 1, 1, 0, 0} << 6.0 << " connections";
+    }
+
+    void connectionScale() {
+        QFETCH(QList<int>, totals);
+        QFETCH(double, maxValue);
+        QFETCH(QString, suffix);
+        ServerHealthResult result;
+        for (qsizetype i = 0; i + 2 < totals.size(); i += 3) {
+            result.connectionInfos.push_back(std::const_pointer_cast<ServerHealthConnectionInfo>(
+                connections("a", minute(int(i)), totals[i], totals[i + 1], totals[i + 2])));
+        }
+        const HealthData data = lastHour(result);
+        const ConnectionChartValues values = connectionChartValues(data, "a");
+        QCOMPARE(values.maxValue, maxValue);
+        QCOMPARE(QString::fromStdString(values.valueSuffix), suffix);
+        ConnectionInfoChart chart(data, "a");
+        QCOMPARE(chart.chart()->formatValue(values.maxValue), QString::number(maxValue) + suffix);
+        if (!totals.isEmpty()) {
+            // Stacked bottom to top as active, idle, closing.
+            QCOMPARE(values.data.at(minute(0)),
+                     (std::vector<double>{double(totals[0]), double(totals[1]), double(totals[2])}));
+        }
+    }
+
+    void databaseScale_data() {
+        QTest::addColumn<std::vector<double>>("values");
+        QTest::addColumn<QString>("scaleLabel");
+        QTest::newRow("largest 0.2 s") << std::vector<double>{0.01, 0.2} << "500 ms";
+        QTest::newRow("largest 0.1 s") << std::vector<double>{0.1, 0.05} << "100 ms";
+        QTest::newRow("largest 7 s") << std::vector<double>{7} << "10000 ms";
+        QTest::newRow("all zero") << std::vector<double>{0, 0} << "20 ms";
+        QTest::newRow("negative only") << std::vector<double>{-3} << "20 ms";
+        QTest::newRow("not a number does not decide")
+            << std::vector<double>{std::numeric_limits<double>::quiet_NaN(), 0.04} << "50 ms";
+        QTest::newRow("infinity") << std::vector<double>{std::numeric_limits<double>::infinity()}
+                                  << "10000 ms";
+    }
+
+    void databaseScale() {
+        QFETCH(std::vector<double>, values);
+        QFETCH(QString, scaleLabel);
+        ServerHealthResult result;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+                reading("a", "corvane_database", minute(int(i)), values[i])));
+        }
+        const HealthData data = lastHour(result);
+        HealthMetricChart chart(data, "a", HealthMetricChart::database(Qt::blue));
+        QVERIFY(chart.chart());
+        QCOMPARE(chart.chart()->formatValue(chart.chart()->content().maxValue), scaleLabel);
+        chart.resize(400, 150);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    }
+
+    void noDataText() {
+        ServerHealthResult result;
+        result.metrics.push_back(
+            std::const_pointer_cast<ServerHealthMetric>(reading("a", "corvane_cpu", minute(1), 0.5)));
+        result.connectionInfos.push_back(
+            std::const_pointer_cast<ServerHealthConnectionInfo>(connections("b", minute(1), 1)));
+        const HealthData data = lastHour(result);
+        for (const std::string server : {"a", "b"}) {
+            HealthMetricChart chart(data, server, HealthMetricChart::database(Qt::blue));
+            chart.resize(400, 150);
+            chart.show();
+            QVERIFY(!chart.chart());
+            QVERIFY(visibleLabel(&chart, "No data for Database response time available"));
+        }
+        // An empty series is a series: a chart, not the text.
+        HealthMetricChart cpu(data, "a", HealthMetricChart::cpu(Qt::blue));
+        QVERIFY(cpu.chart());
+        QCOMPARE(cpu.chart()->formatValue(cpu.chart()->content().maxValue), QStringLiteral("100%"));
+    }
+
+    void summary_data() {
+        QTest::addColumn<QList<bool>>("healthy");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one failed") << QList<bool>{true, false, true} << "Failed 1 / 3 health checks";
+        QTest::newRow("none") << QList<bool>{} << "Passed 0 / 0 health checks";
+        QTest::newRow("all passed") << QList<bool>{true, true} << "Passed 2 / 2 health checks";
+    }
+
+    void summary() {
+        QFETCH(QList<bool>, healthy);
+        QFETCH(QString, text);
+        MetricSeries metrics;
+        const char* names[] = {"corvane_cpu", "corvane_database", "shop_payment_gateway"};
+        for (qsizetype i = 0; i < healthy.size(); ++i) {
+            metrics.push_back(reading("a", names[i], minute(1), 0.0123 * double(i + 1), healthy[i]));
+        }
+        HealthMetricSummary summary(metrics);
+        summary.show();
+        QCOMPARE(summary.text(), text);
+        QCOMPARE(summary.allPassed(), !healthy.contains(false));
+        const QLabel* label = visibleLabel(&summary, text);
+        QVERIFY(label);
+        const QColor red = DesktopColors::of(Appearance::light).red.text;
+        QCOMPARE(label->palette().color(QPalette::WindowText) == red, healthy.contains(false));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&summary)->text(QAccessible::Name), text);
+        // One row per reading in the given order, then the time line.
+        QWidget* panel = summary.tooltipPanel();
+        const QList<HealthCheckRow*> rows = panel->findChildren<HealthCheckRow*>();
+        QCOMPARE(rows.size(), healthy.size());
+        if (!rows.isEmpty()) {
+            QCOMPARE(rows[0]->labelText(), QStringLiteral("CPU usage"));
+        }
+        QCOMPARE(panel->width(), 300);
+    }
+
+    void checkRow_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("three decimals") << "corvane_database" << 0.0123 << "Database response time"
+                                        << "0.012";
+        QTest::newRow("padded") << "corvane_memory" << 0.45 << "Memory usage"
+                                << "0.450";
+        QTest::newRow("own name") << "shop_payment_gateway" << 2.0 << "shop_payment_gateway"
+                                  << "2.000";
+        QTest::newRow("not a number")
+            << "corvane_cpu" << std::numeric_limits<double>::quiet_NaN() << "CPU usage"
+            << "NaN";
+    }
+
+    void checkRow() {
+        QFETCH(QString, name);
+        QFETCH(double, value);
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        HealthCheckRow row(*reading("a", name.toStdString(), minute(0), value, false));
+        QCOMPARE(row.labelText(), label);
+        QCOMPARE(row.valueText(), shown);
+        QVERIFY(row.accessibleName().startsWith(QStringLiteral("Failed, ") + label));
+    }
+
+    // Three servers from in-process records: b active without CPU and memory, a terminated, c active.
+    void tiles() {
+        ServerHealthResult result;
+        for (int m = 0; m < 60; ++m) {
+            for (const char* server : {"c", "b"}) {
+                result.connectionInfos.push_back(std::const_pointer_cast<ServerHealthConnectionInfo>(
+                    connections(server, minute(m), 2, 1)));
+                result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+                    reading(server, "corvane_database", minute(m), 0.01)));
+            }
+            result.metrics.push_back(
+                std::const_pointer_cast<ServerHealthMetric>(reading("c", "corvane_cpu", minute(m), 0.3)));
+            result.metrics.push_back(
+                std::const_pointer_cast<ServerHealthMetric>(reading("c", "corvane_memory", minute(m), 0.6)));
+            if (m < 20) {
+                result.connectionInfos.push_back(
+                    std::const_pointer_cast<ServerHealthConnectionInfo>(connections("a", minute(m), 1)));
+            }
+        }
+        const HealthData data = lastHour(result);
+
+        HealthTile c(data, "c");
+        QVERIFY(c.isActive());
+        QVERIFY(c.cpuChart() && c.memoryChart());
+        QVERIFY(!c.graphicsEffect());
+        QCOMPARE(c.summary()->text(), QStringLiteral("Passed 3 / 3 health checks"));
+        QCOMPARE(c.accessibleName(), QStringLiteral("Server c, active, Passed 3 / 3 health checks"));
+        QCOMPARE(c.connectionChart()->chart()->accessibleName(), QStringLiteral("Open connections"));
+        QCOMPARE(c.connectionChart()->chart()->accessibleDescription(),
+                 QStringLiteral("2024-03-05 09:37 to 2024-03-05 10:37 UTC, latest value 3 connections"));
+
+        HealthTile b(data, "b");
+        QVERIFY(!b.cpuChart() && !b.memoryChart());
+        QVERIFY(b.databaseChart()->chart());
+
+        HealthTile a(data, "a");
+        QVERIFY(!a.isActive());
+        QVERIFY(!a.summary());
+        auto* dim = qobject_cast<QGraphicsOpacityEffect*>(a.graphicsEffect());
+        QVERIFY(dim);
+        QCOMPARE(dim->opacity(), 0.5);
+        QCOMPARE(a.accessibleName(), QStringLiteral("Server a, terminated"));
+        a.resize(900, 260);
+        a.show();
+        QVERIFY(visibleLabel(&a, "Terminated"));
+        QVERIFY(visibleLabel(&a, "No data for Database response time available"));
+        // Its history still shows.
+        QCOMPARE(visibleBars(a.connectionChart()->chart()), 20);
+    }
+
+    // Bad data shows without breaking: nothing crashes, the odd values draw nothing or are cut.
+    void badData() {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const std::string longId(300, 'x');
+        ServerHealthResult result;
+        const std::vector<double> values{nan, inf, -inf, -0.5, 0.01};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            for (const std::string& name : {std::string("corvane_database"), std::string("corvane_cpu"),
+                                            std::string("corvane_memory")}) {
+                result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+                    reading(longId, name, minute(int(i)), values[i], std::isfinite(values[i]))));
+            }
+        }
+        // Outside the span on both sides, and at a second that is no step start.
+        result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+            reading(longId, "corvane_database", addMinutes(minute(0), -5), 3)));
+        result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+            reading(longId, "corvane_database", addMinutes(minute(60), 5), 3)));
+        result.connectionInfos.push_back(
+            std::const_pointer_cast<ServerHealthConnectionInfo>(connections(longId, minute(59), 1)));
+        result.connectionInfos.push_back(std::const_pointer_cast<ServerHealthConnectionInfo>(
+            connections(longId, addMinutes(minute(60), 3), 40)));
+        const HealthData data = lastHour(result);
+
+        QWidget window;
+        auto* tile = new HealthTile(data, longId, &window);
+        window.resize(900, 420);
+        tile->resize(900, tile->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The long id is cut; the tile does not grow past the window.
+        QVERIFY2(tile->minimumSizeHint().width() <= 900,
+                 qPrintable(QString::number(tile->minimumSizeHint().width())));
+        TimeChart* database = tile->databaseChart()->chart();
+        // Out-of-span readings neither draw nor decide the scale: the largest value in the span is
+        // infinite, so the top is 10 s.
+        QCOMPARE(database->formatValue(database->content().maxValue), QStringLiteral("10000 ms"));
+        // +inf fills its step; NaN, -inf and -0.5 draw nothing, nor does 0.01 on a 10 s scale.
+        QCOMPARE(visibleBars(database), 1);
+        QCOMPARE(database->chartGeometry().bars[0].rect.top(), 0.0);
+        QCOMPARE(visibleBars(tile->connectionChart()->chart()), 1); // the one in the span, one record
+        QCOMPARE(tile->connectionChart()->chart()->formatValue(
+                     tile->connectionChart()->chart()->content().maxValue),
+                 QStringLiteral("40 connections")); // the record after the span still counts for the scale
+        // Hovering a NaN step shows its text rather than failing.
+        TimeChart* cpu = tile->cpuChart()->chart();
+        QTest::mouseMove(cpu, QPoint(3, 100));
+        QCOMPARE(cpu->valuePopupText(), QStringLiteral("NaN%"));
+        QVERIFY(saveScreenshot(window, "health_tile_bad_data"));
+    }
+
+    void hoverPopupInTile() {
+        ServerHealthResult result;
+        for (int m = 0; m < 60; ++m) {
+            result.connectionInfos.push_back(std::const_pointer_cast<ServerHealthConnectionInfo>(
+                connections("api", minute(m), 3 + m % 5, 2, m % 2)));
+            result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+                reading("api", "corvane_database", minute(m), 0.004 + 0.0005 * m)));
+        }
+        const HealthData data = lastHour(result);
+        QWidget window;
+        window.resize(900, 200);
+        auto* tile = new HealthTile(data, "api", &window);
+        tile->resize(900, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TimeChart* chart = tile->connectionChart()->chart();
+        QTest::mouseMove(chart, QPoint(2, 100));
+        QCOMPARE(chart->valuePopupText(), QStringLiteral("5 connections"));
+        // At the left edge the popup starts 12 left of the drawing area, inside the card's margin.
+        QWidget* popup = chart->valuePopup();
+        QCOMPARE(popup->parentWidget(), tile);
+        const QPoint areaLeft = chart->mapTo(tile, QPoint(0, int(chart->drawingArea().top())));
+        QVERIFY(popup->geometry().left() < areaLeft.x() - 12);
+        QVERIFY(popup->geometry().left() >= 0);
+        QVERIFY(saveScreenshot(window, "health_tile_hover-light"));
+        QTest::mouseMove(chart, QPoint(2, 10)); // onto the title: the read-out goes
+        QVERIFY(!chart->valuePopup());
+    }
+
+    // The page over the sample server: tiles in order, spans through the menu, refresh.
+    void pageAgainstSampleServer() {
+        QTemporaryDir projects;
+        const QByteArray secret = QUuid::createUuid().toByteArray(QUuid::Id128);
+        SampleServerProcess server(
+            {"--write-project", projects.path(), "--service-secret", QString::fromLatin1(secret)});
+        QVERIFY(server.port() > 0);
+        const QString path = projects.path() + "/shop_server";
+        Fixture f;
+        AppState& state = f.start({path}, path);
+        QVERIFY(state.projectConfigProvider.get());
+        // Each fetch asks the clock; a refresh takes a later now.
+        DateTime now = DateTime::now();
+        HealthViewer page(state, nullptr, [&now] { return now; });
+        page.resize(1100, 800);
+        page.show();
+        QVERIFY(qobject_cast<ActivityIndicator*>(page.content()) || !settled(page) ||
+                !page.tiles().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QVERIFY2(page.health().healthDataProvider.get().hasData(),
+                 errorText(page.health().healthDataProvider.get().error()).c_str());
+        // Server "2" stopped reporting: last, dimmed, "Terminated".
+        QCOMPARE(tileIds(page), (QStringList{"0", "1", "2"}));
+        QVERIFY(page.tiles()[0]->isActive());
+        QVERIFY(!page.tiles()[2]->isActive());
+        QCOMPARE(page.tiles()[0]->connectionChart()->chart()->chartGeometry().ticks.size(), std::size_t(6));
+        QCOMPARE(page.toolbar()->spanButton()->accessibleName(), QStringLiteral("Span: Last hour"));
+        QVERIFY(visibleLabel(page.toolbar(), "Last hour"));
+
+        struct Expected {
+            QString name;
+            int granularity;
+            std::size_t steps;
+        };
+        for (const Expected& e : {Expected{"Last 5 days", 60, 120}, Expected{"1 year", 1440, 365}}) {
+            const qsizetype before = page.tiles().size();
+            chooseSpan(page, e.name);
+            QCOMPARE(state.healthDateRangeProvider.get().name, e.name.toStdString());
+            QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+            QVERIFY(page.health().healthDataProvider.get().hasData());
+            QCOMPARE(page.tiles().size(), before);
+            TimeChart* chart = page.tiles()[0]->connectionChart()->chart();
+            QCOMPARE(chart->content().span.granularity, e.granularity);
+            QCOMPARE(chartStepCount(chart->content().span.start, chart->content().span.end, e.granularity),
+                     std::int64_t(e.steps));
+            QVERIFY(visibleBars(chart) > 0);
+            QVERIFY(visibleLabel(page.toolbar(), e.name));
+        }
+
+        // Refresh: the same span, a new window ending later.
+        chooseSpan(page, "Last hour");
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        const DateTime hourEnd = page.tiles()[0]->connectionChart()->chart()->content().span.end;
+        now = addMinutes(now, 15);
+        QTest::mouseClick(page.toolbar()->refreshButton(), Qt::LeftButton);
+        QVERIFY(!settled(page));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QCOMPARE(page.tiles()[0]->connectionChart()->chart()->content().span.end, addMinutes(hourEnd, 15));
+        QCOMPARE(state.healthDateRangeProvider.get(), HealthDateRange::lastHour());
+    }
+
+    // A failing or stopped server shows the error page; once it answers again, refresh recovers.
+    void errorsAndRecovery() {
+        QTemporaryDir projects;
+        const QByteArray secret = QUuid::createUuid().toByteArray(QUuid::Id128);
+        const QStringList secretArgs{"--service-secret", QString::fromLatin1(secret)};
+        auto server = std::make_unique<SampleServerProcess>(QStringList{"--write-project", projects.path()} +
+                                                            secretArgs);
+        const int port = server->port();
+        QVERIFY(port > 0);
+        const QString path = projects.path() + "/shop_server";
+        Fixture f;
+        AppState& state = f.start({path}, path);
+        HealthViewer page(state);
+        page.resize(1000, 700);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QCOMPARE(page.tiles().size(), 3);
+
+        const auto restart = [&](QStringList extra) {
+            server.reset();
+            server = std::make_unique<SampleServerProcess>(QStringList{"--port", QString::number(port)} +
+                                                           secretArgs + extra);
+            return server->port() == port;
+        };
+
+        // Stopped.
+        server.reset();
+        page.toolbar()->refreshButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QVERIFY(qobject_cast<ErrorPage*>(page.content()));
+        QCOMPARE(errorTitle(&page), QStringLiteral("Failed to connect"));
+        QVERIFY(page.toolbar()->isVisible());
+
+        // Answering 500.
+        QVERIFY(restart({"--fail-status", "500"}));
+        page.toolbar()->refreshButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QCOMPARE(errorTitle(&page), QStringLiteral("Failed to connect"));
+        QVERIFY(saveScreenshot(page, "health_page_error"));
+
+        // Undecodable answers are no connection failure.
+        QVERIFY(restart({"--garbage"}));
+        page.toolbar()->refreshButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QCOMPARE(errorTitle(&page), QStringLiteral("Some exception happened"));
+
+        QVERIFY(restart({}));
+        page.toolbar()->refreshButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QCOMPARE(page.tiles().size(), 3);
+        QVERIFY(errorTitle(&page).isEmpty());
+    }
+
+    void noProject() {
+        Fixture f;
+        AppState& state = f.start();
+        HealthViewer page(state);
+        page.resize(800, 600);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 5000);
+        QCOMPARE(errorTitle(&page), QStringLiteral("Some exception happened"));
+    }
+
+    void emptyAnswer() {
+        StandInServer server(
+            [](const QByteArray&) { return QByteArray(R"({"metrics":[],"connectionInfos":[]})"); });
+        QTemporaryDir dir;
+        const QString path = writeProjectFor(dir.path(), server.port(), "test-secret");
+        Fixture f;
+        AppState& state = f.start({path}, path);
+        HealthViewer page(state, nullptr, [] { return kNow; });
+        page.resize(800, 600);
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QVERIFY(qobject_cast<QScrollArea*>(page.content()));
+        QVERIFY(page.tiles().isEmpty());
+        QVERIFY(page.toolbar()->isVisible());
+    }
+
+    void toolbar() {
+        Fixture f;
+        AppState& state = f.start();
+        HealthViewer page(state);
+        page.resize(800, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        HealthToolbar* bar = page.toolbar();
+        QCOMPARE(bar->spanButton()->width(), 100);
+        QCOMPARE(bar->refreshButton()->accessibleName(), QStringLiteral("Refresh"));
+        QVERIFY(bar->refreshButton()->x() < bar->spanButton()->x());
+        bar->openSpanMenu();
+        QMenu* menu = bar->spanMenu();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->width(), 114);
+        QStringList names;
+        for (QAction* action : menu->actions()) {
+            names << action->text();
+            QVERIFY(menu->actionGeometry(action).height() >= 24);
+        }
+        QCOMPARE(names, (QStringList{"Last hour", "Last 5 days", "1 year"}));
+        QCOMPARE(menu->pos(), bar->spanButton()->mapToGlobal(QPoint(-8, bar->spanButton()->height() + 4)));
+        menu->hide();
+    }
+
+    // The page's pictures: three servers (one terminated, one without CPU and memory) per span and
+    // appearance, one with a popup, and the summary's panel.
+    void screenshots_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void screenshots() {
+        QFETCH(bool, dark);
+        const Cluster cluster(kNow);
+        StandInServer server([&cluster](const QByteArray& body) { return cluster.answer(body); });
+        QTemporaryDir dir;
+        const QString path = writeProjectFor(dir.path(), server.port(), "test-secret");
+        Fixture f;
+        AppState& state = f.start({path}, path);
+        Theme::apply(dark ? Appearance::dark : Appearance::light);
+        const QString theme = dark ? "dark" : "light";
+        HealthViewer page(state, nullptr, [] { return kNow; });
+        page.resize(1100, 1000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QStringList spans{"Last hour", "Last 5 days", "1 year"};
+        const QStringList files{"hour", "5days", "year"};
+        for (qsizetype i = 0; i < spans.size(); ++i) {
+            if (i > 0) {
+                chooseSpan(page, spans[i]);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+            QVERIFY2(page.health().healthDataProvider.get().hasData(),
+                     errorText(page.health().healthDataProvider.get().error()).c_str());
+            QCOMPARE(tileIds(page), (QStringList{"api-1", "api-2", "worker-3"}));
+            QVERIFY(page.tiles()[0]->cpuChart());
+            QVERIFY(!page.tiles()[1]->cpuChart());
+            QVERIFY(!page.tiles()[2]->isActive());
+            QVERIFY(saveScreenshot(page, "health_page_" + files[i] + "-" + theme));
+        }
+
+        HealthTile* first = page.tiles()[0];
+        TimeChart* chart = first->databaseChart()->chart();
+        QTest::mouseMove(chart, QPoint(chart->width() / 2, 100));
+        QTest::mouseMove(chart, QPoint(chart->width() / 2 + 3, 100));
+        QTRY_VERIFY(chart->valuePopup());
+        QVERIFY(saveScreenshot(page, "health_page_hover-" + theme));
+
+        HealthMetricSummary* summary = page.tiles()[1]->summary();
+        QCOMPARE(summary->text(), QStringLiteral("Failed 1 / 2 health checks"));
+        summary->showTooltip();
+        QWidget* panel = summary->tooltipPanel();
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->geometry().top() >= summary->mapToGlobal(QPoint(0, summary->height())).y());
+        QCOMPARE(panel->findChildren<HealthCheckRow*>().size(), 2);
+        QVERIFY(saveScreenshot(*panel, "health_summary_tooltip-" + theme));
+        summary->hideTooltip();
+        Theme::apply(Appearance::light);
+    }
+};
+
+QTEST_MAIN(TestHealth)
+#include "tst_views_health.moc"
