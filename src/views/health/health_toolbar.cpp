@@ -46,7 +46,7 @@ HealthToolbar::HealthToolbar(AppState& state, HealthState& health, QWidget* pare
     span_->setAutoDefault(false);
     span_->setFlat(true);
     auto* inside = new QHBoxLayout(span_);
-    inside->setContentsMargins(8, 0, 4, 0);
+    inside->setContentsMargins(6, 0, 0, 0);
     inside->setSpacing(0);
     spanName_->setAttribute(Qt::WA_TransparentForMouseEvents);
     dropDown_->setAttribute(Qt::WA_TransparentForMouseEvents);
