@@ -289,11 +289,19 @@ private Q_SLOTS:
         QTest::keyClick(dialog, Qt::Key_Escape);
         dialog->close();
         QVERIFY(dialog->isVisible());
-        auto errorShown = [dialog](const QString& start) {
+        // A dialog that closed on the failure would be gone: watched, so that the test fails rather
+        // than crashes then.
+        const QPointer<LogSettingsDialog> watched(dialog);
+        auto errorShown = [watched](const QString& start) -> ErrorContainer* {
+            if (!watched) {
+                return nullptr;
+            }
             return visibleChild<ErrorContainer>(
-                dialog, [&](ErrorContainer* e) { return e->text().startsWith(start); });
+                watched, [&](ErrorContainer* e) { return e->text().startsWith(start); });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(errorShown("Saving failed: "), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(errorShown("Saving failed: ") || !watched, 10000);
+        QVERIFY(watched);
+        QVERIFY(errorShown("Saving failed: "));
         QVERIFY2(errorShown("Saving failed: ")->text().contains("statusCode = 500"),
                  qPrintable(errorShown("Saving failed: ")->text()));
         QVERIFY(dialog->isVisible());
@@ -319,7 +327,6 @@ private Q_SLOTS:
 
         server.start();
         QVERIFY(server.running());
-        QPointer<LogSettingsDialog> watched(dialog);
         QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
         QVERIFY(closes(watched));
         dialog = open(state, parent);
@@ -424,6 +431,11 @@ private Q_SLOTS:
         QTest::newRow("typed letters are refused")
             << "Global" << QStringList{"type Slow query duration (ms)|x.5"}
             << QStringList{"field Slow query duration (ms)|10005", "value slowQueryDuration|10.005"};
+        QTest::newRow("at most nine digits")
+            << "Global"
+            << QStringList{"clear Slow session duration (ms)", "type Slow session duration (ms)|1234567890"}
+            << QStringList{"field Slow session duration (ms)|123456789",
+                           "value slowSessionDuration|123456.789"};
         QTest::newRow("level") << "product.search" << QStringList{"level Fatal"}
                                << QStringList{"value logLevel|4"};
     }
@@ -691,6 +703,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visibleLabel(dialog, "Failed to connect"), 15000);
         QVERIFY(!button(dialog, "Save")->isEnabled());
         QVERIFY(saveScreenshot(*dialog, "log_settings_error-light"));
+
+        // The catalogue failed to load: nothing to choose.
+        LogSettingsOverrideDialog editor(state, {}, &parent);
+        editor.open();
+        QTRY_VERIFY_WITH_TIMEOUT(state.protocolInfoProvider().get().hasError(), 15000);
+        QCOMPARE(editor.findChildren<QComboBox*>().at(0)->count(), 1);
+        QVERIFY(!button(&editor, "Add")->isEnabled());
     }
 
     void screenshots_data() {

@@ -523,11 +523,9 @@ void LogSettingsDialog::showEditor() {
         editor_->deleteLater();
     }
     const std::shared_ptr<LogSettingsOverride>& selected = overrideSelectionProvider_.get();
-    std::shared_ptr<LogSettings> edited = selected ? selected->logSettings : settings->logSettings;
+    const std::shared_ptr<LogSettings> edited = selected ? selected->logSettings : settings->logSettings;
     if (!edited) {
-        // A record without settings has nothing to edit; give it the defaults rather than fail.
-        edited = createDefaultLogSettings();
-        (selected ? selected->logSettings : settings->logSettings) = edited;
+        return; // decoded records always carry settings
     }
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
