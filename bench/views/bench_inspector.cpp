@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -74,8 +75,19 @@ std::shared_ptr<SessionLogInfo> largeSession(int logs, int queries, int messages
     return info;
 }
 
-// Selecting the session: the inspector is made, laid out and painted once (the first frame). The
-// lists lay out their first rows at once and the rest in later turns of the event loop.
+// Counts the paints of a widget, to make sure a measured frame really drew the rows.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Selecting the session: the inspector is made and put in the window, one turn of the event loop
+// shows it and lays it out, and the window is drawn. The lists lay out the rows of their first batch at once
+// and the rest in later turns of the event loop.
 void BM_ShowInspector(benchmark::State& state) {
     const auto session = largeSession(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     QWidget host;
@@ -84,16 +96,29 @@ void BM_ShowInspector(benchmark::State& state) {
     layout->setContentsMargins(0, 0, 0, 0);
     host.show();
     QCoreApplication::processEvents();
+    int painted = 0;
     for (auto _ : state) {
         auto* inspector = new SessionLogProperties(*appState, session);
+        PaintCounter counter;
+        for (EntryListView* list : inspector->findChildren<EntryListView*>()) {
+            list->viewport()->installEventFilter(&counter);
+        }
         layout->addWidget(inspector);
+        QCoreApplication::processEvents();
+        const auto lists = inspector->findChildren<EntryListView*>();
+        // Laid out in that turn: the rows already give the lists something to scroll.
+        bool laidOut = lists.size() == 2;
+        for (EntryListView* list : lists) {
+            laidOut = laidOut && list->verticalScrollBar()->maximum() > 0;
+        }
         host.repaint();
-        benchmark::DoNotOptimize(inspector);
         state.PauseTiming();
+        painted += laidOut && counter.paints >= 2;
         delete inspector;
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["lists_drawn"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ShowInspector)->Args({1000, 500, 0})->Args({1000, 500, 50})->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 using namespace corvane;
@@ -170,6 +171,41 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog); // deleted once closed
     }
 
+    void longLinesCopyWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("blocks"); // held as this many blocks
+        const QString words = QString("SELECT id FROM orders WHERE id IN (1, 2, 3) OR ").repeated(200);
+        QTest::newRow("short lines") << "SELECT 1\nFROM dual\n" << 3;
+        QTest::newRow("one long line") << words << int(words.size() / 2000) + 1;
+        QTest::newRow("long line without spaces") << QString(4500, 'x') << 3;
+        QTest::newRow("long line between short ones")
+            << "a\n" + words + "\nb" << int(words.size() / 2000) + 3;
+        QTest::newRow("surrogate pair at a cut")
+            << QString(1999, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80") + "y" << 2;
+    }
+
+    void longLinesCopyWhole() {
+        QFETCH(QString, text);
+        QFETCH(int, blocks);
+        CodeTextBox box(text, "SQL");
+        QPlainTextEdit* editor = box.editor();
+        QCOMPARE(editor->document()->blockCount(), blocks);
+        for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next()) {
+            QVERIFY(b.length() <= CodeTextBox::kPieceLength + 1);
+        }
+        editor->selectAll();
+        QCOMPARE(box.selectedText(), text);
+        QCOMPARE(box.text(), text);
+        // A selection across a cut inside a line copies without a line break there.
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(1990);
+        cursor.setPosition(std::min(2010, int(text.size())), QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        if (!text.startsWith("SELECT 1") && !text.startsWith("a\n")) {
+            QVERIFY(!box.selectedText().contains('\n'));
+        }
+    }
+
     void megabyteTextWholeInDialog() {
         Fixture f;
         AppState& state = f.start();
@@ -182,7 +218,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* code = dialog.findChild<CodeTextBox*>();
         // The whole text is in the box; the box keeps its height and the dialog its width.
-        QCOMPARE(code->editor()->toPlainText().size(), qsizetype(big.size()));
+        QCOMPARE(code->text().size(), qsizetype(big.size()));
+        code->editor()->selectAll();
+        QCOMPARE(code->selectedText(), QString::fromStdString(big));
         QCOMPARE(code->height(), 120);
         QCOMPARE(dialog.width(), 500);
     }

@@ -13,6 +13,7 @@
 #include "views/logs/session_log_properties.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -346,6 +347,15 @@ private Q_SLOTS:
         QCOMPARE(inspector.logEntries()->expandButton()->text(), QStringLiteral("Expand"));
         if (withQueries) {
             QCOMPARE(inspector.queries()->model()->rowCount(), 2);
+            // What a screen reader reads for the rows.
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(inspector.queries());
+            QVERIFY(list);
+            QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Queries"));
+            QStringList rows;
+            for (int i = 0; i < list->childCount(); ++i) {
+                rows << list->child(i)->text(QAccessible::Name);
+            }
+            QVERIFY2(rows.contains("Query: SELECT 2, 0 ms, failed"), qPrintable(rows.join(" | ")));
         }
     }
 };

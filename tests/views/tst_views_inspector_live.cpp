@@ -130,7 +130,7 @@ private Q_SLOTS:
         auto* inspector = show(failed);
         QVERIFY(visibleLabel(inspector, QString::number(*failed->sessionLogEntry->id)));
         QCOMPARE(inspector->findChildren<ExceptionProperty*>().size(), 1);
-        grabBoth(*window_, "inspector_failed_session");
+        grabBoth(*inspector, "inspector_failed_session");
 
         // A log entry opens its details.
         EntryListView* logs = inspector->logEntries()->list();
@@ -201,6 +201,7 @@ private Q_SLOTS:
             return l.stackTrace && l.stackTrace->find("package:shop_server/") != std::string::npos;
         });
         QVERIFY(row >= 0);
+        QCOMPARE(list->entries()->entryRow(row).maxLines, 12);
         clickRow(*list, row);
         auto* entryDialog = topDialog<LogEntryDetailsDialog>();
         QVERIFY(entryDialog);

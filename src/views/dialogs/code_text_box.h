@@ -12,10 +12,16 @@ class CodeTextBox : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 120;
+    // Lines longer than this are held in pieces of about this size (see the source).
+    static constexpr qsizetype kPieceLength = 2000;
 
     CodeTextBox(const QString& text, const QString& accessibleName, QWidget* parent = nullptr);
 
     QPlainTextEdit* editor() const { return editor_; }
+    // The text as given, whole.
+    const QString& text() const { return text_; }
+    // The selected text as it is copied: the pieces of a long line joined again.
+    QString selectedText() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -23,6 +29,7 @@ protected:
 private:
     void restyle();
 
+    QString text_;
     QPlainTextEdit* editor_;
 };
 

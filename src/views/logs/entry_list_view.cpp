@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include <optional>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -27,9 +28,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const Paints& paints = paintsFor(*view_);
-        const EntryRow row = index.data(EntryListModel::RowRole).value<EntryRow>();
-        const EntryRowLayout layout =
-            layoutEntryRow(row, option.rect.width(), paints.fonts, paints.appearance);
+        const Shown& shown = shownAt(index, option.rect.width(), paints);
+        const EntryRow& row = shown.row;
+        const EntryRowLayout& layout = shown.layout;
         painter->save();
         painter->translate(option.rect.topLeft());
         if (row.tappable && (option.state & QStyle::State_MouseOver)) {
@@ -62,10 +63,8 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        const Paints& paints = paintsFor(*view_);
         const int width = view_->viewport()->width();
-        const EntryRow row = index.data(EntryListModel::RowRole).value<EntryRow>();
-        return {width, layoutEntryRow(row, width, paints.fonts, paints.appearance).height};
+        return {width, shownAt(index, width, paintsFor(*view_)).layout.height};
     }
 
 private:
@@ -104,8 +103,33 @@ private:
         return *paints_;
     }
 
+    // A row's description and layout, kept while the width and the appearance stay: the list lays
+    // out a row and then draws it, and the records behind the model never change.
+    struct Shown {
+        int width = -1;
+        Appearance appearance = Appearance::light;
+        EntryRow row;
+        EntryRowLayout layout;
+    };
+
+    const Shown& shownAt(const QModelIndex& index, int width, const Paints& paints) const {
+        const auto row = size_t(index.row());
+        if (shown_.size() <= row) {
+            shown_.resize(size_t(index.model()->rowCount()));
+        }
+        Shown& shown = shown_[row];
+        if (shown.width != width || shown.appearance != paints.appearance) {
+            shown.width = width;
+            shown.appearance = paints.appearance;
+            shown.row = index.data(EntryListModel::RowRole).value<EntryRow>();
+            shown.layout = layoutEntryRow(shown.row, width, paints.fonts, paints.appearance);
+        }
+        return shown;
+    }
+
     QListView* view_;
     mutable std::optional<Paints> paints_;
+    mutable std::vector<Shown> shown_;
 };
 
 } // namespace
@@ -114,19 +138,20 @@ EntryListView::EntryListView(EntryListModel* model, QWidget* parent)
     : QListView(parent)
     , model_(model) {
     model_->setParent(this);
-    setModel(model_);
+    // A long session lays out its first rows at once and the rest in later turns of the loop. Set
+    // before the model: some setters lay out the rows there and then.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(10);
+    setResizeMode(QListView::Adjust);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new EntryRowDelegate(this));
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setResizeMode(QListView::Adjust);
-    // A long session lays out its first rows at once and the rest in later turns of the loop.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(40);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
+    setModel(model_);
     connect(this, &QListView::clicked, this, &EntryListView::choose);
 }
 
