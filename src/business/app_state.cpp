@@ -26,21 +26,34 @@ AppState::AppState(Preferences& prefs, StartupState startup, PlatformHelpers* pl
     , platformHelpers_(platformHelpers)
     , initialProjectList_(std::move(startup.initialProjectList))
     , initialProject_(std::move(startup.initialProject))
-    , shouldShowProjectManager_(startup.shouldShowProjectManager) {}
+    , shouldShowProjectManager_(startup.shouldShowProjectManager) {
+    connect(&projectConfigProvider, &CellBase::changed, this, [this] {
+        if (projectConfigProvider.get()) {
+            dismissProjectRemovals();
+        }
+    });
+}
 
 std::shared_ptr<ConfigHandler> AppState::connectProject() {
     const ProjectPtr project = projectProvider.get();
     if (!project) {
         return nullptr;
     }
+    ProjectRemoval removal;
     try {
         return std::make_shared<ConfigHandler>(project->path, runModeProvider.get(),
                                                readProcessEnvironment());
     } catch (const std::exception& failure) {
         std::cout << "Failed to load project: " << project->path << '\n' << failure.what() << std::endl;
+        removal = ProjectRemoval{project->name, failure.what(), runModeProvider.get()};
     }
     // Not while views are being built: after the next frame.
-    QTimer::singleShot(0, this, [this, project] { projectListProvider.removeProject(project); });
+    QTimer::singleShot(0, this, [this, project, removal] {
+        projectListProvider.removeProject(project);
+        std::vector<ProjectRemoval> removals = projectRemovalsProvider.get();
+        removals.push_back(removal);
+        projectRemovalsProvider.set(std::move(removals));
+    });
     return nullptr;
 }
 

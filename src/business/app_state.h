@@ -16,11 +16,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace corvane {
 
 class PlatformHelpers;
 class Preferences;
+
+// A project dropped from the list because its configuration failed to load for a run mode.
+struct ProjectRemoval {
+    std::string projectName;
+    std::string failure;
+    std::string runMode;
+    bool operator==(const ProjectRemoval&) const = default;
+};
 
 // How the window's theme is chosen; the default follows the operating system.
 enum class ThemeMode { system, light, dark };
@@ -50,6 +59,10 @@ public:
     // The connection to the current project's server in the current run mode, or none. A project whose
     // configuration fails is reported on standard output and removed after the next frame.
     ComputedCell<std::shared_ptr<ConfigHandler>> projectConfigProvider;
+    // The projects removed since the last working connection, oldest first, so the window can say
+    // why they left the list. Cleared when a project connects or the user dismisses the notice.
+    Cell<std::vector<ProjectRemoval>> projectRemovalsProvider;
+    void dismissProjectRemovals() { projectRemovalsProvider.set({}); }
     // The session filter bar's choices and the filter they make: kept when the sessions page is left.
     SessionLogFilterState sessionLogFilter;
     // The span of the health page.

@@ -3,6 +3,7 @@
 #include "business/app_state.h"
 #include "views/dialogs/project_manager_dialog.h"
 #include "views/navigation/main_page.h"
+#include "views/navigation/project_removal_notice.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -14,7 +15,9 @@ Home::Home(AppState& state, QWidget* parent)
     , state_(state) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MainPage(state_));
+    layout->setSpacing(0);
+    layout->addWidget(new ProjectRemovalNotice(state_));
+    layout->addWidget(new MainPage(state_), 1);
 }
 
 void Home::showEvent(QShowEvent* event) {
