@@ -1,4 +1,6 @@
 #include "views/dialogs/project_manager_dialog.h"
+#include "views/health/health_viewer.h"
+#include "views/logs/log_viewer.h"
 #include "views/navigation/corvane_gui_app.h"
 #include "views/navigation/home.h"
 #include "views/navigation/project_selector.h"
@@ -32,6 +34,16 @@ QAbstractButton* button(const QWidget* root, const QString& text) {
         }
     }
     return nullptr;
+}
+
+// The page of that kind, when one is shown in the window.
+template <class Page> bool shown(const QWidget& window) {
+    for (Page* page : window.findChildren<Page*>()) {
+        if (page->isVisible()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -116,16 +128,17 @@ private Q_SLOTS:
         window.resize(900, 600);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(visibleLabel(&window, "Sessions page coming soon"));
+        QVERIFY(shown<LogViewer>(window));
 
         QTest::mouseClick(button(&window, "Health"), Qt::LeftButton);
         QCOMPARE(state.mainNavigationProvider.get(), MainNavigation::health);
-        QTRY_VERIFY(visibleLabel(&window, "Health page coming soon"));
-        QVERIFY(!visibleLabel(&window, "Sessions page coming soon"));
+        QTRY_VERIFY(shown<HealthViewer>(window));
+        QTRY_VERIFY(!shown<LogViewer>(window));
 
         state.mainNavigationProvider.set(MainNavigation::sessions);
         QVERIFY(button(&window, "Sessions")->isChecked());
-        QTRY_VERIFY(visibleLabel(&window, "Sessions page coming soon"));
+        QTRY_VERIFY(shown<LogViewer>(window));
+        QTRY_VERIFY(!shown<HealthViewer>(window));
     }
 
     void removingCurrentProjectShowsNoProject() {

@@ -129,7 +129,7 @@ private Q_SLOTS:
                 beta = p;
             }
         }
-        state.projectListProvider.selectProject(beta);
+        state.projectProvider.set(beta);
         QTRY_COMPARE(int(state.projectListProvider.get().size()), 1);
         QCOMPARE(notice.text().split(u'\n'),
                  (QStringList{
@@ -137,7 +137,7 @@ private Q_SLOTS:
                      "Staging)",
                      "beta was removed from the list: Project is missing insights server config (run mode: "
                      "Staging)"}));
-        state.projectListProvider.selectProject(state.projectListProvider.get().front());
+        state.projectProvider.set(state.projectListProvider.get().front());
         QVERIFY(state.projectConfigProvider.get());
         QVERIFY(notice.text().isEmpty());
         QVERIFY(state.projectRemovalsProvider.get().empty());
