@@ -153,6 +153,15 @@ private Q_SLOTS:
         QCOMPARE(dialog.findChild<CodeTextBox*>()->editor()->toPlainText(),
                  QStringLiteral("SELECT * FROM orders"));
         checkDone(dialog);
+        if (failed && withTrace) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QVERIFY(saveScreenshot(dialog, "query_details_failed-light"));
+            Theme::apply(Appearance::dark);
+            QCoreApplication::processEvents();
+            QCOMPARE(dialog.findChild<QueryStatusLabel*>()->shown().fill, QColor(0xFFEC5F5D));
+            QVERIFY(saveScreenshot(dialog, "query_details_failed-dark"));
+            Theme::apply(Appearance::light);
+        }
     }
 
     void escActsAsDone() {
