@@ -412,6 +412,18 @@ private Q_SLOTS:
         QVERIFY(page.table()->selectionModel()->selectedRows().isEmpty());
     }
 
+    // Sessions that arrive before the page is first shown appear with it.
+    void answerBeforeThePageIsShown() {
+        ServedProject served;
+        LogViewer page(served.state());
+        page.resize(900, 600);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(page.table()->isVisible());
+        QVERIFY(page.inspector()->isVisible());
+    }
+
     // A server answering 500, or one that is gone, shows the error page; refresh recovers once the
     // server is back.
     void failuresShowTheErrorPageAndRefreshRecovers() {

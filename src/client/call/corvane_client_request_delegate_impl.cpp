@@ -31,17 +31,30 @@ enum class Expiry { none, connection, response, tooLarge };
 constexpr int kMaxRequestsInFlight = 6;
 
 QCoro::Task<> enterGate(std::shared_ptr<RequestGate> gate) {
-    while (gate->inFlight >= kMaxRequestsInFlight) {
-        co_await qCoro(gate.get(), &RequestGate::released);
+    if (gate->inFlight < kMaxRequestsInFlight) {
+        ++gate->inFlight;
+        co_return;
     }
-    ++gate->inFlight;
+    // Each waiter has a ticket of its own that is told exactly once: the place is handed over
+    // from the call that leaves.
+    auto ticket = std::make_shared<GateTicket>();
+    gate->waiting.push_back(ticket);
+    co_await qCoro(ticket.get(), &GateTicket::admitted);
 }
 
 struct GateSlot {
     std::shared_ptr<RequestGate> gate;
     ~GateSlot() {
+        while (!gate->waiting.empty()) {
+            std::shared_ptr<GateTicket> next = std::move(gate->waiting.front());
+            gate->waiting.pop_front();
+            // A ticket held only here belongs to a call that was dropped while waiting.
+            if (next.use_count() > 1) {
+                Q_EMIT next->admitted();
+                return;
+            }
+        }
         --gate->inFlight;
-        Q_EMIT gate->released();
     }
 };
 

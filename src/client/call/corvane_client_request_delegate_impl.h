@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,13 +16,18 @@ namespace corvane {
 
 class SerializationManager;
 
-// Counts a client's requests in flight so that none waits in Qt's per-host queue.
-class RequestGate : public QObject {
+// One call waiting for a free place; told once when it gets one.
+class GateTicket : public QObject {
     Q_OBJECT
-public:
-    int inFlight = 0;
 Q_SIGNALS:
-    void released();
+    void admitted();
+};
+
+// Counts a client's requests in flight so that none waits in Qt's per-host queue; calls beyond the
+// limit wait here in arrival order.
+struct RequestGate {
+    int inFlight = 0;
+    std::deque<std::shared_ptr<GateTicket>> waiting;
 };
 
 // The transport over one QNetworkAccessManager, kept for the life of the client and shared by all of

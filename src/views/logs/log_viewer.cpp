@@ -72,7 +72,9 @@ void LogViewer::showSessions() {
         row->addWidget(inspector_);
     }
     body_->layout()->addWidget(content_);
-    content_->setVisible(body_->isVisible());
+    if (body_->isVisible()) {
+        content_->show(); // a widget added to a shown parent stays hidden until told
+    }
 }
 
 void LogViewer::showSelection() {
@@ -82,7 +84,9 @@ void LogViewer::showSelection() {
     // The inspector is rebuilt for the new session; the table keeps its rows and scroll position.
     auto* next = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
     content_->layout()->replaceWidget(inspector_, next);
-    next->setVisible(content_->isVisible());
+    if (content_->isVisible()) {
+        next->show(); // a widget added to a shown parent stays hidden until told
+    }
     inspector_->hide();
     inspector_->deleteLater();
     inspector_ = next;
