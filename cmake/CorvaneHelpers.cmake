@@ -17,10 +17,25 @@ if(CORVANE_FUZZ)
   target_link_options(corvane_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-function(corvane_add_subdirectory_if_present dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
+# add_subdirectory for every child folder that holds sources of kind PATTERN (e.g. tst_*.cpp).
+# Such a folder must have a CMakeLists.txt: a forgotten one stops the configuration instead of
+# silently dropping its sources. Folders without such sources (fixtures, support) are left alone.
+function(corvane_add_source_folders pattern)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    file(GLOB sources ${dir}/${pattern})
+    if(EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${child})
+    elseif(sources)
+      message(FATAL_ERROR "${dir} holds ${pattern} but no CMakeLists.txt")
+    endif()
+  endforeach()
 endfunction()
 
 # corvane_add_library(NAME [DIRS dir...] [DEPS target...])
@@ -55,7 +70,7 @@ function(corvane_add_library name)
   # Most sources are small and spend their time parsing the same heavy headers: compile them in
   # batches. A file with file-local names (anonymous namespace, static functions, using-directives)
   # is compiled on its own, so that no two such files meet in one batch.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${CORVANE_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 12)
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$")
       file(STRINGS ${source} local_names REGEX "^namespace {|^static |^using namespace|^#define" LIMIT_COUNT 1)
@@ -78,6 +93,8 @@ function(corvane_add_tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE corvane_options Qt6::Test ${ARG_LIBS})
+    # The shared test support: #include "support/..." from every test.
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_definitions(${name} PRIVATE CORVANE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
                                                CORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
     add_test(NAME ${name} COMMAND ${name})

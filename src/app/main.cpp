@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -34,6 +35,9 @@ corvane::PressedKeys queryPressedKeys() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Stored relative project paths resolve against this, once; connections move the working
+    // directory later.
+    const std::filesystem::path startDirectory = std::filesystem::current_path();
     corvane::PlatformHelpersApp platformHelpers;
     QApplication app(argc, argv);
     // Taken before our own palette replaces the platform's.
@@ -43,7 +47,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("corvane-gui"));
 
     corvane::Preferences prefs;
-    corvane::StartupState startup = corvane::loadStartupState(prefs, queryPressedKeys(), std::cout);
+    corvane::StartupState startup =
+        corvane::loadStartupState(prefs, queryPressedKeys(), std::cout, startDirectory);
 
     // Account session: the key store, the account client and the signed-in session are created and
     // initialised here, before the root view, once account sign-in lands. Until then the tool

@@ -57,6 +57,14 @@ std::shared_ptr<ConfigHandler> AppState::connectProject() {
     return nullptr;
 }
 
+std::string AppState::projectRoot() const {
+    if (const std::shared_ptr<ConfigHandler>& config = projectConfigProvider.get()) {
+        return config->projectRoot();
+    }
+    const ProjectPtr& project = projectProvider.get();
+    return project ? project->path : std::string();
+}
+
 AsyncCell<ProtocolInfo>& AppState::protocolInfoProvider() {
     if (!protocolInfoProvider_) {
         protocolInfoProvider_ = std::make_unique<AsyncCell<ProtocolInfo>>(

@@ -11,6 +11,7 @@
 #include "state/async_cell.h"
 #include "state/cell.h"
 #include "state/computed_cell.h"
+#include "theme/theme_mode.h"
 
 #include <QObject>
 
@@ -30,9 +31,6 @@ struct ProjectRemoval {
     std::string runMode;
     bool operator==(const ProjectRemoval&) const = default;
 };
-
-// How the window's theme is chosen; the default follows the operating system.
-enum class ThemeMode { system, light, dark };
 
 // The application-wide state: one object created in main() and handed to views by pointer, so that
 // every test can start from a fresh one. All cells live for the whole run.
@@ -71,6 +69,10 @@ public:
     // again whenever the connection changes. Created on first use, so nothing is fetched before a view
     // needs it.
     AsyncCell<ProtocolInfo>& protocolInfoProvider();
+
+    // The directory the current project's files are read from and its source paths are shown
+    // relative to: the connection's project root, else the current project's path, else empty.
+    std::string projectRoot() const;
 
 private:
     std::shared_ptr<ConfigHandler> connectProject();

@@ -11,11 +11,13 @@
 namespace corvane {
 
 ConfigHandler::ConfigHandler(const std::string& projectPath, const std::string& runMode,
-                             const EnvironmentMap& environment, CallTimeouts timeouts) {
-    // The configuration and password paths, and the source paths of stack frames, are relative to it.
-    std::filesystem::current_path(projectPath);
-    const PasswordMap passwords = PasswordManager(runMode).loadPasswords(environment);
-    const CorvaneConfig config = CorvaneConfig::load(runMode, passwords, environment);
+                             const EnvironmentMap& environment, CallTimeouts timeouts)
+    : projectRoot_(projectPath) {
+    // A process-level effect users may rely on (tools they start from the window see the project);
+    // the loaders below are handed the root instead of reading it back.
+    std::filesystem::current_path(projectRoot_);
+    const PasswordMap passwords = PasswordManager(runMode).loadPasswords(projectRoot_, environment);
+    const CorvaneConfig config = CorvaneConfig::load(projectRoot_, runMode, passwords, environment);
     serviceKeyManager_ = std::make_shared<ServiceKeyManager>("GUI", config.serviceSecret());
     const auto& insights = config.insightsServer();
     if (!insights) {

@@ -19,19 +19,23 @@ class Client;
 class ConfigHandler {
 public:
     // In this order: makes projectPath the working directory of the whole process (it stays so, also
-    // when the build fails), loads the run mode's passwords and configuration from there, and creates
-    // the client for the insights server's public address. Fails with the loaders' failures and with
-    // StateError "Project is missing insights server config".
+    // when the build fails), loads the run mode's passwords and configuration from projectPath, and
+    // creates the client for the insights server's public address. Fails with the loaders' failures and
+    // with StateError "Project is missing insights server config". Nothing here or above reads the
+    // working directory back: projectPath is the project root from then on, and should be absolute.
     ConfigHandler(const std::string& projectPath, const std::string& runMode,
                   const EnvironmentMap& environment, CallTimeouts timeouts = {});
     ~ConfigHandler();
     ConfigHandler(const ConfigHandler&) = delete;
     ConfigHandler& operator=(const ConfigHandler&) = delete;
 
+    // The project directory: configuration, passwords, source links and the editor are relative to it.
+    const std::string& projectRoot() const { return projectRoot_; }
     service::Client& client() const { return *client_; }
     const std::shared_ptr<ServiceKeyManager>& serviceKeyManager() const { return serviceKeyManager_; }
 
 private:
+    std::string projectRoot_;
     std::shared_ptr<ServiceKeyManager> serviceKeyManager_;
     std::unique_ptr<service::Client> client_;
 };

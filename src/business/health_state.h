@@ -13,7 +13,6 @@
 namespace corvane {
 
 class AppState;
-class ConfigHandler;
 
 // The state behind the health page, owned by the page: showing it fetches, leaving it drops the data.
 class HealthState : public QObject {
@@ -31,11 +30,6 @@ public:
     AsyncCell<std::shared_ptr<const HealthData>> healthDataProvider;
 
     void refresh() { healthDataProvider.refresh(); }
-
-    // One fetch of the span of range as computed at now, regrouped and reshaped. Fails with
-    // ConfigNotSet without a connection.
-    static QCoro::Task<std::shared_ptr<const HealthData>> fetch(std::shared_ptr<ConfigHandler> config,
-                                                                HealthDateRange range, DateTime now);
 };
 
 } // namespace corvane

@@ -40,6 +40,11 @@ void ProjectListState::removeProject(const ProjectPtr& project) {
     }
 }
 
+void ProjectListState::selectProject(const ProjectPtr& project) {
+    projectProvider_.set(project);
+    storeCurrentProjectInPrefs(prefs_, project);
+}
+
 void ProjectListState::replace(ProjectList projects) {
     projects_ = std::move(projects);
     storeProjectsInPrefs(prefs_, projects_);

@@ -28,6 +28,10 @@ public:
     // stored current path is left as it is.
     void removeProject(const ProjectPtr& project);
 
+    // Makes project the current one and stores it as such (the write is started, not awaited); the
+    // connection to it is then built.
+    void selectProject(const ProjectPtr& project);
+
 private:
     void replace(ProjectList projects);
 

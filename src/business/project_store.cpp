@@ -75,26 +75,50 @@ ProjectPtr readProjectFromDirectory(const std::string& path) {
     }
 }
 
-ProjectList loadProjectsFromPrefs(const Preferences& prefs) {
+std::string serverProjectPath(std::string_view chosenDirectory) {
+    if (chosenDirectory.ends_with("_server")) {
+        return std::string(chosenDirectory);
+    }
+    std::string_view base = chosenDirectory;
+    while (base.size() > 1 && (base.ends_with('/') || base.ends_with('\\'))) {
+        base.remove_suffix(1);
+    }
+    const size_t slash = base.find_last_of("/\\");
+    const std::string_view last = slash == std::string_view::npos ? base : base.substr(slash + 1);
+    const std::string_view separator = base.ends_with('/') ? "" : "/";
+    return std::string(base) + std::string(separator) + std::string(last) + "_server";
+}
+
+std::string resolveProjectPath(const std::string& stored, const std::filesystem::path& startDirectory) {
+    const std::filesystem::path path(stored);
+    if (path.is_absolute() || stored.empty() || startDirectory.empty()) {
+        return stored;
+    }
+    return (startDirectory / path).lexically_normal().string();
+}
+
+ProjectList loadProjectsFromPrefs(const Preferences& prefs, const std::filesystem::path& startDirectory) {
     ProjectList projects;
     const auto stored = prefs.projects();
     if (!stored) {
         return projects;
     }
     for (const QString& path : *stored) {
-        if (ProjectPtr project = readProjectFromDirectory(path.toStdString())) {
+        if (ProjectPtr project =
+                readProjectFromDirectory(resolveProjectPath(path.toStdString(), startDirectory))) {
             projects.push_back(std::move(project));
         }
     }
     return projects;
 }
 
-ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects) {
+ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects,
+                                       const std::filesystem::path& startDirectory) {
     const auto stored = prefs.currentProjectPath();
     if (!stored) {
         return nullptr;
     }
-    const std::string path = stored->toStdString();
+    const std::string path = resolveProjectPath(stored->toStdString(), startDirectory);
     for (const ProjectPtr& project : projects) {
         if (project->path == path) {
             return project;

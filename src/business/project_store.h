@@ -4,8 +4,10 @@
 #include "business/project.h"
 #include "util/errors.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -35,10 +37,23 @@ ProjectPtr readServerProject(const std::string& path);
 // silently; a broken pubspec.yaml gives none with two lines on standard output.
 ProjectPtr readProjectFromDirectory(const std::string& path);
 
-// The stored projects in stored order, leaving out paths that no longer read as projects.
-ProjectList loadProjectsFromPrefs(const Preferences& prefs);
-// The first project of the list whose path equals the stored current path exactly, or none.
-ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects);
+// The directory read for one the user chose: itself when its name ends with "_server", otherwise its
+// subdirectory named after it plus "_server" (shop -> shop/shop_server). Trailing separators of the
+// chosen path are ignored when its last component is taken.
+std::string serverProjectPath(std::string_view chosenDirectory);
+
+// A stored project path as the tool reads it: an absolute one unchanged, a relative one resolved once
+// against startDirectory, the directory the tool started in (when it is known: not empty). Later
+// changes of the working directory (a connection makes it the project's) then cannot move the project.
+std::string resolveProjectPath(const std::string& stored, const std::filesystem::path& startDirectory);
+
+// The stored projects in stored order, leaving out paths that no longer read as projects. Relative
+// stored paths are resolved against startDirectory.
+ProjectList loadProjectsFromPrefs(const Preferences& prefs, const std::filesystem::path& startDirectory);
+// The first project of the list whose path equals the stored current path exactly (after the same
+// resolution), or none.
+ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects,
+                                       const std::filesystem::path& startDirectory);
 
 void storeProjectsInPrefs(Preferences& prefs, const ProjectList& projects);
 void storeCurrentProjectInPrefs(Preferences& prefs, const ProjectPtr& project);

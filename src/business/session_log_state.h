@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/service/session_log_info.h"
+#include "business/session_log_fetch.h"
 #include "state/async_cell.h"
 #include "state/cell.h"
 
@@ -12,10 +12,6 @@
 namespace corvane {
 
 class AppState;
-class ConfigHandler;
-class SessionLogFilter;
-
-using SessionLogList = std::vector<std::shared_ptr<SessionLogInfo>>;
 
 // The state behind the sessions page, owned by the page: created when it is shown (which fetches)
 // and gone when it is left. The filter choices themselves live in AppState.
@@ -35,10 +31,8 @@ public:
     // The refresh button: fetches again with the current filter and clears the selection.
     void refresh();
 
-    // Fetches at most this many sessions, with the filter (none: no filter sent).
-    static constexpr std::int64_t numEntries = 100;
-    static QCoro::Task<SessionLogList> fetch(std::shared_ptr<ConfigHandler> config,
-                                             std::shared_ptr<SessionLogFilter> filter);
+    // Fetches at most this many sessions (fetchSessionLog).
+    static constexpr std::int64_t numEntries = kSessionLogEntryCount;
 };
 
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "business/project.h"
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -24,7 +25,11 @@ struct StartupState {
 };
 
 // The project steps of start-up, in order: the two pressed-keys lines, the Alt reset (an empty
-// list, preferences neither read nor changed), otherwise the stored list and current project.
-StartupState loadStartupState(const Preferences& prefs, const PressedKeys& keys, std::ostream& out);
+// list, preferences neither read nor changed), otherwise the stored list and current project. Stored
+// relative paths resolve against startDirectory, the directory the tool started in; empty means the
+// working directory at the moment of the call (start-up runs before any connection moves it), and
+// relative paths stay as they are when there is none.
+StartupState loadStartupState(const Preferences& prefs, const PressedKeys& keys, std::ostream& out,
+                              const std::filesystem::path& startDirectory = {});
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     QCoreApplication app(argc, argv);
-    corvane::cli::CliContext context{std::cin, std::cout, std::cerr, corvane::readProcessEnvironment(), {}};
+    corvane::cli::CliContext context{std::cin,  std::cout,
+                                     std::cerr, corvane::readProcessEnvironment(),
+                                     {},        std::filesystem::current_path()};
     return corvane::cli::runCli(arguments, context);
 }

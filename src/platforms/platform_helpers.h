@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
@@ -12,10 +13,11 @@ class PlatformHelpers {
 public:
     virtual ~PlatformHelpers() = default;
 
-    // Opens filePath (relative to projectPath) at the line and column in the code editor.
-    // True when the editor's launcher could be started.
-    virtual bool openVSCode(const QString& filePath, std::optional<int> line, std::optional<int> column,
-                            const QString& projectPath) = 0;
+    // Opens filePath (relative to projectPath) at the line and column in the code editor. Completes
+    // when the editor's launcher has exited, without blocking the event loop meanwhile: true when the
+    // launcher could be started. Arguments are taken by value: the caller may be gone when it resumes.
+    virtual QCoro::Task<bool> openVSCode(QString filePath, std::optional<int> line, std::optional<int> column,
+                                         QString projectPath) = 0;
 };
 
 } // namespace corvane

@@ -2,9 +2,13 @@
 
 #include "extensions/source_link.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
 #include <QProcess>
+#include <QPromise>
 
 #include <iostream>
+#include <memory>
 
 namespace corvane {
 
@@ -16,8 +20,8 @@ QString numberText(std::optional<int> value) {
 
 } // namespace
 
-bool PlatformHelpersApp::openVSCode(const QString& filePath, std::optional<int> line,
-                                    std::optional<int> column, const QString& projectPath) {
+QCoro::Task<bool> PlatformHelpersApp::openVSCode(QString filePath, std::optional<int> line,
+                                                 std::optional<int> column, QString projectPath) {
     std::cout << "Opening VS Code at " << filePath.toStdString() << ':' << numberText(line).toStdString()
               << ':' << numberText(column).toStdString() << " projectPath: " << projectPath.toStdString()
               << std::endl;
@@ -26,20 +30,39 @@ bool PlatformHelpersApp::openVSCode(const QString& filePath, std::optional<int> 
         QString::fromStdString(SourceLink::editorTarget(filePath.toStdString(), line, column));
     std::cout << "Calculated filePath: " << target.toStdString() << std::endl;
 
-    QProcess process;
-    process.setProgram(QStringLiteral("code"));
-    process.setArguments({QStringLiteral("-g"), target});
-    process.setWorkingDirectory(projectPath);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(-1)) {
-        std::cerr << "Failed to open VS Code: " << process.errorString().toStdString() << std::endl;
-        return false;
+    // Owned by this frame: it lives until the launcher has exited, whatever happens to the caller.
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(QStringLiteral("code"));
+    process->setArguments({QStringLiteral("-g"), target});
+    process->setWorkingDirectory(projectPath);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    // One outcome: false when the launcher cannot be started, true when it has exited. Both are
+    // signalled from the event loop (or from start() itself), so none is missed.
+    auto outcome = std::make_shared<QPromise<bool>>();
+    QFuture<bool> finished = outcome->future();
+    outcome->start();
+    const auto settle = [outcome](bool started) {
+        if (!outcome->future().isFinished()) {
+            outcome->addResult(started);
+            outcome->finish();
+        }
+    };
+    QObject::connect(process.get(), &QProcess::finished, process.get(), [settle] { settle(true); });
+    QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
+                     [settle](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) {
+                             settle(false);
+                         }
+                     });
+    process->start();
+    const bool started = co_await finished;
+    if (!started) {
+        std::cerr << "Failed to open VS Code: " << process->errorString().toStdString() << std::endl;
+        co_return false;
     }
-    process.waitForFinished(-1);
-    return true;
+    co_return true;
 }
 
 } // namespace corvane

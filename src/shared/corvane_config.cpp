@@ -241,17 +241,18 @@ std::filesystem::path CorvaneConfig::configFilePath(const std::string& runMode) 
     return std::filesystem::path("config") / (runMode + ".yaml");
 }
 
-bool CorvaneConfig::isConfigAvailable(const std::string& runMode) {
+bool CorvaneConfig::isConfigAvailable(const std::filesystem::path& projectRoot, const std::string& runMode) {
     std::error_code error;
-    return std::filesystem::exists(configFilePath(runMode), error);
+    return std::filesystem::exists(projectRoot / configFilePath(runMode), error);
 }
 
-CorvaneConfig CorvaneConfig::load(const std::string& runMode, const PasswordMap& passwords,
-                                  const EnvironmentMap& environment) {
+CorvaneConfig CorvaneConfig::load(const std::filesystem::path& projectRoot, const std::string& runMode,
+                                  const PasswordMap& passwords, const EnvironmentMap& environment) {
     YamlValue config = YamlValue::map();
-    if (isConfigAvailable(runMode)) {
+    if (isConfigAvailable(projectRoot, runMode)) {
+        // Messages name the file as the project knows it, relative to its directory.
         const std::string path = configFilePath(runMode).string();
-        const std::optional<std::string> text = readTextFile(path);
+        const std::optional<std::string> text = readTextFile(projectRoot / path);
         if (!text) {
             throw ConfigException("Could not read " + path + ".");
         }

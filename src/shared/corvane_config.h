@@ -25,15 +25,15 @@ namespace corvane {
 // value of the wrong type elsewhere) and YamlSyntaxException (a file that is no YAML).
 class CorvaneConfig {
 public:
-    // Reads the run mode's file below the working directory, if it exists, and builds the configuration.
-    static CorvaneConfig load(const std::string& runMode, const PasswordMap& passwords,
-                              const EnvironmentMap& environment);
+    // Reads the run mode's file below projectRoot, if it exists, and builds the configuration.
+    static CorvaneConfig load(const std::filesystem::path& projectRoot, const std::string& runMode,
+                              const PasswordMap& passwords, const EnvironmentMap& environment);
     // The whole algorithm without file access. config must be a mapping.
     static CorvaneConfig loadFromMap(const std::string& runMode, const PasswordMap& passwords,
                                      const YamlValue& config, const EnvironmentMap& environment);
-    // Whether the run mode has a configuration file below the working directory.
-    static bool isConfigAvailable(const std::string& runMode);
-    // "config/<runMode>.yaml", relative to the working directory.
+    // Whether the run mode has a configuration file below projectRoot.
+    static bool isConfigAvailable(const std::filesystem::path& projectRoot, const std::string& runMode);
+    // "config/<runMode>.yaml", relative to the project directory.
     static std::filesystem::path configFilePath(const std::string& runMode);
 
     const ServerConfig& apiServer() const { return apiServer_; }

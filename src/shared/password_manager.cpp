@@ -51,8 +51,8 @@ PasswordMap environmentPasswords(const EnvironmentMap& environment) {
     return passwords;
 }
 
-std::optional<YamlValue> readPasswordFile() {
-    const std::optional<std::string> text = readTextFile(PasswordManager::passwordFilePath());
+std::optional<YamlValue> readPasswordFile(const std::filesystem::path& projectRoot) {
+    const std::optional<std::string> text = readTextFile(projectRoot / PasswordManager::passwordFilePath());
     if (!text) {
         return std::nullopt;
     }
@@ -76,8 +76,9 @@ std::filesystem::path PasswordManager::passwordFilePath() {
     return std::filesystem::path("config") / "passwords.yaml";
 }
 
-PasswordMap PasswordManager::loadPasswords(const EnvironmentMap& environment) const {
-    const YamlValue file = readPasswordFile().value_or(YamlValue::map());
+PasswordMap PasswordManager::loadPasswords(const std::filesystem::path& projectRoot,
+                                           const EnvironmentMap& environment) const {
+    const YamlValue file = readPasswordFile(projectRoot).value_or(YamlValue::map());
     return loadPasswordsFromMap(file, environment);
 }
 

@@ -18,14 +18,16 @@ public:
 
     const std::string& runMode() const { return runMode_; }
 
-    // Reads config/passwords.yaml below the working directory. A missing, unreadable or unparsable file,
-    // or one whose top level is not a mapping, counts as empty. Fails like loadPasswordsFromMap.
-    PasswordMap loadPasswords(const EnvironmentMap& environment) const;
+    // Reads config/passwords.yaml below projectRoot. A missing, unreadable or unparsable file, or one
+    // whose top level is not a mapping, counts as empty. Fails like loadPasswordsFromMap.
+    PasswordMap loadPasswords(const std::filesystem::path& projectRoot,
+                              const EnvironmentMap& environment) const;
 
     // Throws ConfigStateException ("Invalid password entries in shared: a, b") for entries whose name or
     // value is not a text, and ConfigTypeException for a section (or file) that is not a mapping.
     PasswordMap loadPasswordsFromMap(const YamlValue& passwordFile, const EnvironmentMap& environment) const;
 
+    // "config/passwords.yaml", relative to the project directory.
     static std::filesystem::path passwordFilePath();
 
 private:

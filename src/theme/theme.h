@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/app_state.h"
+#include "theme/theme_mode.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,5 +1,7 @@
 #include "../client/call_test_support.h"
-#include "../client/http_test_server.h"
+#include "support/loopback_server.h"
+#include "support/output_capture.h"
+#include "support/project_folder.h"
 
 #include "business/app_state.h"
 #include "business/config_handler.h"
@@ -19,46 +21,18 @@
 #include <sstream>
 
 using namespace corvane;
+using namespace test_support;
 
 namespace {
 
-// Captures what the code under test writes to std::cout.
-class CoutCapture {
-public:
-    CoutCapture()
-        : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old_); }
-    QString text() const { return QString::fromStdString(buffer_.str()); }
-
-private:
-    std::stringstream buffer_;
-    std::streambuf* old_;
-};
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray insightsConfig(int publicPort, const QByteArray& host = "localhost",
-                          const QByteArray& scheme = "http") {
-    return "apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n  publicScheme: http\n"
-           "insightsServer:\n  port: 9999\n  publicHost: " +
-           host + "\n  publicPort: " + QByteArray::number(publicPort) + "\n  publicScheme: " + scheme + "\n";
-}
-
-// A server project <root>/<dirName> with the given configuration files (name -> content).
+// The project <root>/<dirName>, named like its folder, with these files under config/.
 QString writeProject(const QString& root, const QString& dirName,
                      const QMap<QString, QByteArray>& configFiles) {
-    const QString path = root + "/" + dirName;
-    QDir().mkpath(path + "/config");
-    writeFile(path + "/pubspec.yaml", "name: " + dirName.toUtf8() + "\n");
-    writeFile(path + "/config/generator.yaml", "type: server\n");
+    ProjectFolder folder = ProjectFolder::named(dirName, {});
     for (auto it = configFiles.begin(); it != configFiles.end(); ++it) {
-        writeFile(path + "/config/" + it.key(), it.value());
+        folder = folder.with(it.key(), it.value());
     }
-    return path;
+    return writeProjectFolder(root, dirName, folder);
 }
 
 QString currentDirectory() {
@@ -75,13 +49,15 @@ struct AppFixture {
     Preferences prefs{dir.path() + "/prefs.ini"};
     std::unique_ptr<AppState> state;
 
-    AppState& start(const QStringList& projects, const QString& current = {}) {
+    AppState& start(const QStringList& projects, const QString& current = {},
+                    const QString& startDirectory = QDir::rootPath()) {
         prefs.setProjects(projects);
         if (!current.isEmpty()) {
             prefs.setCurrentProjectPath(current);
         }
         std::ostringstream startupOutput;
-        state = std::make_unique<AppState>(prefs, loadStartupState(prefs, {}, startupOutput), nullptr);
+        state = std::make_unique<AppState>(
+            prefs, loadStartupState(prefs, {}, startupOutput, startDirectory.toStdString()), nullptr);
         return *state;
     }
 
@@ -108,12 +84,13 @@ private Q_SLOTS:
 
         const QByteArray secret = "shared:\n  serviceSecret: S\n";
         QTest::newRow("insights server on port 8081")
-            << "development" << insightsConfig(8081) << secret << "http://localhost:8081/";
+            << "development" << insightsConfig(8081, "localhost") << secret << "http://localhost:8081/";
         QTest::newRow("public address, not the port")
             << "development" << insightsConfig(443, "insights.example.com", "https") << QByteArray()
             << "https://insights.example.com:443/";
         QTest::newRow("run mode without a configuration file")
-            << "production" << insightsConfig(8081) << secret << "Project is missing insights server config";
+            << "production" << insightsConfig(8081, "localhost") << secret
+            << "Project is missing insights server config";
         QTest::newRow("no insights server")
             << "development"
             << QByteArray("apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: "
@@ -123,9 +100,9 @@ private Q_SLOTS:
             << "development"
             << QByteArray("insightsServer:\n  port: 8081\n  publicHost: localhost\n  publicPort: 8081\n")
             << secret << "insightsServer is missing required configuration for publicScheme.";
-        QTest::newRow("password that is no text")
-            << "development" << insightsConfig(8081) << QByteArray("shared:\n  serviceSecret: 12\n")
-            << "Invalid password entries in shared: serviceSecret";
+        QTest::newRow("password that is no text") << "development" << insightsConfig(8081, "localhost")
+                                                  << QByteArray("shared:\n  serviceSecret: 12\n")
+                                                  << "Invalid password entries in shared: serviceSecret";
     }
     void buildConnection() {
         QFETCH(QString, runMode);
@@ -159,7 +136,7 @@ private Q_SLOTS:
         const QString path = writeProject(root.path(), "shop_server",
                                           {{"development.yaml", "insightsServer:\n  port: [8081\n"}});
         AppFixture app;
-        CoutCapture out;
+        OutputCapture out;
         AppState& state = app.start({path}, path);
         QVERIFY(!state.projectConfigProvider.get());
         const QStringList lines = out.text().split('\n', Qt::SkipEmptyParts);
@@ -179,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, passwords);
         QFETCH(QString, authorization);
 
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, "");
         QTemporaryDir root;
         QMap<QString, QByteArray> files{{"development.yaml", insightsConfig(server.port(), "127.0.0.1")}};
@@ -197,9 +174,9 @@ private Q_SLOTS:
 
     void runModeChangeBuildsNewConnection() {
         QTemporaryDir root;
-        const QString path = writeProject(
-            root.path(), "shop_server",
-            {{"development.yaml", insightsConfig(8081)}, {"staging.yaml", insightsConfig(8082)}});
+        const QString path = writeProject(root.path(), "shop_server",
+                                          {{"development.yaml", insightsConfig(8081, "localhost")},
+                                           {"staging.yaml", insightsConfig(8082, "localhost")}});
         AppFixture app;
         AppState& state = app.start({path}, path);
         const auto development = state.projectConfigProvider.get();
@@ -214,9 +191,50 @@ private Q_SLOTS:
         QCOMPARE(state.projectProvider.get(), app.project(path));
     }
 
+    // Stored relative paths resolve once against the start directory; after that, neither the
+    // connection's own change of the working directory nor one behind the tool's back moves a project.
+    void workingDirectoryIsNotReadBack() {
+        QTemporaryDir root;
+        QTemporaryDir elsewhere;
+        writeProject(root.path(), "alpha_server",
+                     {{"development.yaml", insightsConfig(8081, "localhost")},
+                      {"staging.yaml", insightsConfig(8091, "localhost")}});
+        writeProject(root.path(), "beta_server", {{"development.yaml", insightsConfig(8082, "localhost")}});
+        AppFixture app;
+        OutputCapture out;
+        AppState& state = app.start({"alpha_server", "./beta_server"}, "alpha_server", root.path());
+        const QString alpha = root.path() + "/alpha_server";
+        const QString beta = root.path() + "/beta_server";
+        QCOMPARE(state.projectListProvider.get().size(), 2u);
+        QCOMPARE(state.projectProvider.get(), app.project(alpha));
+
+        const auto hostAndRoot = [&state] {
+            const auto connection = state.projectConfigProvider.get();
+            return connection
+                       ? QString::fromStdString(connection->client().host() + " " + connection->projectRoot())
+                       : QString("none");
+        };
+        QCOMPARE(hostAndRoot(), "http://localhost:8081/ " + alpha);
+        // The run mode changes after the connection moved the working directory into the project.
+        state.runModeProvider.set("staging");
+        QCOMPARE(hostAndRoot(), "http://localhost:8091/ " + alpha);
+        state.runModeProvider.set("development");
+
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        state.projectProvider.set(app.project(beta));
+        QCOMPARE(hostAndRoot(), "http://localhost:8082/ " + beta);
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        state.projectProvider.set(app.project(alpha));
+        QCOMPARE(hostAndRoot(), "http://localhost:8081/ " + alpha);
+
+        QTest::qWait(0); // a failed connection would remove its project after the next frame
+        QCOMPARE(state.projectListProvider.get().size(), 2u);
+        QVERIFY2(out.text().isEmpty(), qPrintable(out.text()));
+    }
+
     void noProjectNoConnection() {
         AppFixture app;
-        CoutCapture out;
+        OutputCapture out;
         AppState& state = app.start({});
         QVERIFY(!state.projectConfigProvider.get());
         QVERIFY(out.text().isEmpty());
@@ -225,14 +243,14 @@ private Q_SLOTS:
     // Selecting a project whose configuration fails: two lines at once, the removal after the next frame.
     void failedProjectIsRemoved() {
         QTemporaryDir root;
-        const QString good =
-            writeProject(root.path(), "good_server", {{"development.yaml", insightsConfig(8081)}});
+        const QString good = writeProject(root.path(), "good_server",
+                                          {{"development.yaml", insightsConfig(8081, "localhost")}});
         const QString bad = writeProject(root.path(), "bad_server", {{"development.yaml", "apiServer:\n"}});
         AppFixture app;
         AppState& state = app.start({good, bad}, good);
         QVERIFY(state.projectConfigProvider.get());
 
-        CoutCapture out;
+        OutputCapture out;
         const ProjectPtr badProject = app.project(bad);
         QVERIFY(badProject);
         state.projectProvider.set(badProject);
@@ -263,7 +281,7 @@ private Q_SLOTS:
         const auto previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext&, const QString& text) { messages->append(text); });
 
-        HttpTestServer server;
+        LoopbackServer server;
         QTemporaryDir root;
         const QByteArray passwords = "shared:\n  serviceSecret: " + secret + "\n";
         const QString reachable =
@@ -274,7 +292,7 @@ private Q_SLOTS:
             root.path(), "broken_server",
             {{"development.yaml", "insightsServer:\n  port: 1\n"}, {"passwords.yaml", passwords}});
         {
-            CoutCapture out;
+            OutputCapture out;
             AppFixture app;
             AppState& state = app.start({reachable, broken}, reachable);
             const auto connection = state.projectConfigProvider.get();

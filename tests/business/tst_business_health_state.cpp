@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace corvane;
+using namespace test_support;
 
 namespace {
 
@@ -39,7 +40,7 @@ class TestBusinessHealthState : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void fetchesTheChosenSpan() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("getHealthData", {200, answer, 0});
         InsightsAppFixture fixture(&server);
         DateTime now = DateTime::utc(2024, 3, 5, 10, 37, 25);
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QFETCH(bool, connected);
         QFETCH(int, granularity);
         QFETCH(QString, message);
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         InsightsAppFixture fixture(connected ? &server : nullptr);
         fixture.app->healthDateRangeProvider.set(HealthDateRange{"Odd", 1, granularity});
         HealthState state(*fixture.app);

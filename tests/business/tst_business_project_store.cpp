@@ -3,7 +3,8 @@
 #include "business/project_store.h"
 #include "business/startup.h"
 
-#include "project_fixture.h"
+#include "support/output_capture.h"
+#include "support/project_folder.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -14,21 +15,14 @@
 #include <sstream>
 
 using namespace corvane;
+using namespace test_support;
 
 namespace {
 
-// Captures what the code under test writes to std::cout.
-class CoutCapture {
-public:
-    CoutCapture()
-        : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old_); }
-    std::string text() const { return buffer_.str(); }
-
-private:
-    std::stringstream buffer_;
-    std::streambuf* old_;
-};
+// A loadable project named `name` with only the development run mode.
+QString writeValidProject(const QString& root, const QString& dirName, const QString& name) {
+    return writeProjectFolder(root, dirName, ProjectFolder::named(name));
+}
 
 QStringList names(const ProjectList& projects) {
     QStringList out;
@@ -91,21 +85,18 @@ private Q_SLOTS:
         QFETCH(bool, printsFailure);
 
         QTemporaryDir root;
-        QString path = root.path() + "/" + dirName;
-        QDir().mkpath(path + "/config");
+        ProjectFolder folder;
         if (!pubspec.isNull()) {
-            QFile f(path + "/pubspec.yaml");
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(pubspec);
+            folder.pubspec = pubspec;
         }
         for (const QString& name : configFiles) {
-            QFile f(path + "/config/" + name);
-            QVERIFY(f.open(QIODevice::WriteOnly));
+            folder.config.insert(name, QByteArray()); // only their existence matters here
         }
+        const QString path = writeProjectFolder(root.path(), dirName, folder);
 
-        CoutCapture capture;
+        OutputCapture capture;
         ProjectPtr project = readProjectFromDirectory(path.toStdString());
-        const QString out = QString::fromStdString(capture.text());
+        const QString out = capture.text();
 
         if (expectedName.isEmpty()) {
             QVERIFY(project == nullptr);
@@ -182,13 +173,74 @@ private Q_SLOTS:
         QVERIFY(current.get() == nullptr);
         // The stored current path stays; at the next start it matches no project.
         QCOMPARE(prefs.currentProjectPath().value_or(QString()), shop);
-        QVERIFY(loadCurrentProjectFromPrefs(prefs, loadProjectsFromPrefs(prefs)) == nullptr);
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loadProjectsFromPrefs(prefs, "/"), "/") == nullptr);
+    }
+
+    void selectStoresTheCurrentProject() {
+        QTemporaryDir root;
+        Preferences prefs(root.path() + "/prefs.ini");
+        const QString shop = writeValidProject(root.path(), "shop_server", "shop");
+        const ProjectPtr project = readProjectFromDirectory(shop.toStdString());
+        Cell<ProjectPtr> current;
+        ProjectListState list({project}, current, prefs);
+        QSignalSpy changed(&current, &CellBase::changed);
+        list.selectProject(project);
+        QVERIFY(current.get() == project);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(prefs.currentProjectPath().value_or(QString()), shop);
+        // Read back from the file, as the next start does.
+        prefs.settings().sync();
+        QCOMPARE(QSettings(root.path() + "/prefs.ini", QSettings::IniFormat)
+                     .value("current_project_path")
+                     .toString(),
+                 shop);
+    }
+
+    void serverProjectPath_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("folder named shop") << "/home/me/shop"
+                                           << "/home/me/shop/shop_server";
+        QTest::newRow("trailing separators") << "/home/me/shop//"
+                                             << "/home/me/shop/shop_server";
+        QTest::newRow("already a server folder") << "/home/me/shop/shop_server"
+                                                 << "/home/me/shop/shop_server";
+        QTest::newRow("relative folder") << "shop"
+                                         << "shop/shop_server";
+        QTest::newRow("root") << "/"
+                              << "/_server";
+    }
+    void serverProjectPath() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(corvane::serverProjectPath(chosen.toStdString())), expected);
+    }
+
+    void resolveProjectPath_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absolute stays as stored") << "/srv/x/shop_server/"
+                                                  << "/srv/x/shop_server/";
+        QTest::newRow("relative") << "shop_server"
+                                  << "/start/dir/shop_server";
+        QTest::newRow("dot segments") << "./a/../shop_server"
+                                      << "/start/dir/shop_server";
+        QTest::newRow("parent") << "../shop_server"
+                                << "/start/shop_server";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void resolveProjectPath() {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(corvane::resolveProjectPath(stored.toStdString(), "/start/dir")),
+                 expected);
     }
 
     void loadFromPrefs() {
         QTemporaryDir root;
         Preferences prefs(root.path() + "/prefs.ini");
-        QVERIFY(loadProjectsFromPrefs(prefs).empty()); // "projects" absent
+        QVERIFY(loadProjectsFromPrefs(prefs, "/").empty()); // "projects" absent
 
         const QString b = writeValidProject(root.path(), "b_server", "b");
         const QString a = writeValidProject(root.path(), "a_server", "a");
@@ -196,19 +248,27 @@ private Q_SLOTS:
         prefs.setProjects({b, gone, a});
         prefs.setCurrentProjectPath(a);
 
-        ProjectList loaded = loadProjectsFromPrefs(prefs);
+        ProjectList loaded = loadProjectsFromPrefs(prefs, "/");
         QCOMPARE(names(loaded), (QStringList{"b", "a"})); // stored order, missing one left out
-        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded) == loaded[1]);
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded, "/") == loaded[1]);
         // The stored list itself is not rewritten.
         QCOMPARE(prefs.projects().value_or(QStringList()).size(), 3);
 
         prefs.setCurrentProjectPath(a + "/"); // not character-for-character equal
-        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded) == nullptr);
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded, "/") == nullptr);
+        // Relative paths (an older store, a hand edit) resolve against the start directory, the
+        // current one too.
+        prefs.setProjects({"a_server"});
+        prefs.setCurrentProjectPath("./a_server");
+        loaded = loadProjectsFromPrefs(prefs, root.path().toStdString());
+        QCOMPARE(loaded.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(loaded[0]->path), a);
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded, root.path().toStdString()) == loaded[0]);
         storeCurrentProjectInPrefs(prefs, nullptr);
         QVERIFY(!prefs.currentProjectPath().has_value());
 
         prefs.setProjects({}); // stored as an invalid value by QSettings: still an empty list
-        QVERIFY(loadProjectsFromPrefs(prefs).empty());
+        QVERIFY(loadProjectsFromPrefs(prefs, "/").empty());
     }
 
     void startupOrder_data() {

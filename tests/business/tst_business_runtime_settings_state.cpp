@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace corvane;
+using namespace test_support;
 
 namespace {
 
@@ -33,7 +34,7 @@ class TestBusinessRuntimeSettingsState : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void fetchesRuntimeSettings() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("getRuntimeSettings", {200, runtimeSettings, 0});
         InsightsAppFixture fixture(&server);
         RuntimeSettingsState state(*fixture.app);
@@ -73,7 +74,7 @@ private Q_SLOTS:
     void loadsTheCatalogue() {
         QFETCH(QByteArray, answer);
         QFETCH(QStringList, endpoints);
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("fetchFile", {200, answer.toStdString(), 0});
         InsightsAppFixture fixture(&server);
         auto& cell = fixture.app->protocolInfoProvider();
@@ -96,7 +97,7 @@ private Q_SLOTS:
 
     // A new connection replaces the catalogue: here the project is dropped, so it is empty at once.
     void followsTheConnection() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("fetchFile", {200, fileAnswer(R"(greeting:\n)"), 0});
         InsightsAppFixture fixture(&server);
         auto& cell = fixture.app->protocolInfoProvider();

@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace corvane;
+using namespace test_support;
 
 namespace {
 
@@ -145,7 +146,7 @@ private Q_SLOTS:
     }
 
     void loadsAndSortsEntries() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("getSessionLog",
                       {200, result({session(5, "3 1 2", "2 1", "2 1"), session(3, "9 8", "", "")}), 0});
         InsightsAppFixture fixture(&server);
@@ -164,7 +165,7 @@ private Q_SLOTS:
     }
 
     void fetchesOnRealFilterChangesOnly() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("getSessionLog", {200, result({session(1, "", "", "")}), 0});
         InsightsAppFixture fixture(&server);
         SessionLogState state(*fixture.app);
@@ -188,7 +189,7 @@ private Q_SLOTS:
 
     // The first answer comes late; the filter changed meanwhile, so only the second one counts.
     void dropsASupersededFetch() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("getSessionLog", {200, result({session(1, "", "", "")}), 700});
         server.answer("getSessionLog", {200, result({session(2, "", "", "")}), 0});
         InsightsAppFixture fixture(&server);
@@ -213,7 +214,7 @@ private Q_SLOTS:
     }
 
     void reportsAFailedCall() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("getSessionLog", {500, "", 0});
         InsightsAppFixture fixture(&server);
         SessionLogState state(*fixture.app);
@@ -222,7 +223,7 @@ private Q_SLOTS:
     }
 
     void newFetchesClearTheSelection() {
-        InsightsTestServer server;
+        LoopbackServer server({500, ""});
         server.answer("getSessionLog", {200, result({session(1, "", "", ""), session(2, "", "", "")}), 0});
         InsightsAppFixture fixture(&server);
         SessionLogState state(*fixture.app);

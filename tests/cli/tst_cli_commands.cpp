@@ -4,6 +4,7 @@
 
 #include "../business/insights_fixture.h"
 #include "../sample_server/sample_server_process.h"
+#include "support/project_folder.h"
 
 #include "protocol/service/protocol.h"
 #include "protocol/service/runtime_settings.h"
@@ -14,10 +15,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvane;
+using namespace test_support;
 
 namespace {
 
@@ -31,19 +34,6 @@ struct Run {
     QString out;
     QString err;
 };
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
-QByteArray insightsConfig(int port) {
-    return "apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n  publicScheme: http\n"
-           "insightsServer:\n  port: 8081\n  publicHost: 127.0.0.1\n  publicPort: " +
-           QByteArray::number(port) + "\n  publicScheme: http\n";
-}
 
 } // namespace
 
@@ -91,12 +81,10 @@ class TestCliCommands : public QObject {
 
     // A project pointing at a stand-in server that answers every insights call with this.
     QString standInProject(const QString& name, int port) {
-        const QString path = dir_.path() + "/" + name + "_server";
-        writeFile(path + "/pubspec.yaml", "name: " + name.toUtf8() + "\n");
-        writeFile(path + "/config/generator.yaml", "type: server\n");
-        writeFile(path + "/config/development.yaml", insightsConfig(port));
-        writeFile(path + "/config/passwords.yaml", "shared:\n  serviceSecret: " + serviceSecret + "\n");
-        return path;
+        return writeProjectFolder(
+            dir_.path(), name + "_server",
+            ProjectFolder::named(name, {"development"}, port)
+                .with("passwords.yaml", "shared:\n  serviceSecret: " + serviceSecret + "\n"));
     }
 
 private Q_SLOTS:
@@ -127,6 +115,14 @@ private Q_SLOTS:
         QCOMPARE(other.exitCode, 0);
         QVERIFY2(other.out.startsWith("project: bare\n") && other.out.endsWith("service secret: not set\n"),
                  qPrintable(other.out));
+
+        // A folder named after the project stands for its server folder, as in the project manager;
+        // a relative --project is taken against the directory the CLI started in.
+        QVERIFY(QDir().mkpath(dir_.path() + "/bare"));
+        QVERIFY(QFile::rename(bare, dir_.path() + "/bare/bare_server"));
+        const Run parent = cli({"--project", "bare/", "config"}, dir_.path());
+        QCOMPARE(parent.exitCode, 0);
+        QVERIFY2(parent.out.startsWith("project: bare\n"), qPrintable(parent.out));
     }
 
     void configFailures_data() {
@@ -135,9 +131,9 @@ private Q_SLOTS:
         QTest::newRow("run mode without a configuration")
             << QStringList{"--project", project_, "--run-mode", "production", "config"}
             << "Project is missing insights server config";
-        QTest::newRow("not a project folder")
-            << QStringList{"--project", "/", "config"}
-            << "Not a server project: / (the folder name does not end in \"_server\")";
+        QTest::newRow("folder without its server folder")
+            << QStringList{"--project", "missing", "config"}
+            << "Failed to load project: Cannot read file, path = '%1/missing/missing_server/pubspec.yaml'";
         QTest::newRow("required file missing") << QStringList{"--project", "missing_server", "config"}
                                                << "Not a server project: %1/missing_server "
                                                   "(config/generator.yaml is missing)";
@@ -374,28 +370,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("exitCode"); // 3: the server could not be reached
         QTest::newRow("401") << 401 << ""
-                             << "CorvaneClientException: Unauthorized, statusCode = 401";
+                             << "CorvaneClientException: Unauthorized, statusCode = 401" << 3;
         QTest::newRow("404") << 404 << ""
-                             << "CorvaneClientException: Not found, statusCode = 404";
+                             << "CorvaneClientException: Not found, statusCode = 404" << 3;
+        QTest::newRow("500 without an exception record")
+            << 500 << "oops"
+            << "CorvaneClientException: Internal server error, statusCode = 500" << 3;
         QTest::newRow("500 with an exception record")
             << 500 << R"({"className":"FileNotFoundException","data":{"message":"no such file"}})"
-            << R"(FileNotFoundException: {"message":"no such file"})";
+            << R"(FileNotFoundException: {"message":"no such file"})" << 1;
         QTest::newRow("invalid JSON") << 200 << "{\"sessionLog\": ["
-                                      << "";
+                                      << "" << 1;
     }
     void failedCalls() {
         QFETCH(int, status);
         QFETCH(QString, body);
         QFETCH(QString, line);
-        InsightsTestServer server;
+        QFETCH(int, exitCode);
+        LoopbackServer server({500, ""});
         for (const char* method : {"getSessionLog", "fetchFile"}) {
             server.answer(method, {status, body.toStdString(), 0});
         }
         const QString project = standInProject("standin", server.port());
         for (const QString& command : {QStringLiteral("sessions"), QStringLiteral("endpoints")}) {
             const Run run = cli({"--project", project, command});
-            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.exitCode, exitCode);
             QCOMPARE(run.out, QString());
             QCOMPARE(run.err.count('\n'), 1);
             if (line.isEmpty()) {
@@ -409,15 +410,18 @@ private Q_SLOTS:
     }
 
     void refusedConnection() {
-        // A port that was just free: nothing listens there.
+        // A port that was just free and is closed again: nothing listens there. (A socket that
+        // listens but never answers would be a time-out: the server was reached, exit status 1.)
         int port = 0;
         {
-            httplib::Server probe;
-            port = probe.bind_to_any_port("127.0.0.1");
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+            probe.close();
         }
         const QString project = standInProject("refused", port);
         const Run run = cli({"--project", project, "settings"});
-        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.exitCode == 3, qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("127.0.0.1:%1").arg(port)) && run.err.count('\n') == 1,
                  qPrintable(run.err));
     }

@@ -1,5 +1,5 @@
 #include "call_test_support.h"
-#include "http_test_server.h"
+#include "support/loopback_server.h"
 
 #include "client/call/corvane_client_shared.h"
 #include "client/call/endpoint_ref.h"
@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using namespace corvane;
+using namespace test_support;
 
 Q_DECLARE_METATYPE(corvane::EndpointArguments)
 
@@ -123,7 +124,7 @@ private Q_SLOTS:
         QFETCH(QString, expectedPath);
         QFETCH(QString, expectedBody);
 
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, R"("pong")");
         CorvaneClientShared client(server.host(), baseRegistry, nullptr);
         ModuleEndpointCaller module(client);
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QFETCH(QString, secret);
         QFETCH(QString, expected);
 
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, "");
         const std::optional<std::string> serviceSecret =
             secret.isNull() ? std::nullopt : std::optional<std::string>(secret.toStdString());
@@ -191,7 +192,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, kind);
 
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, body.toStdString());
         CorvaneClientShared client(server.host(), baseRegistry, nullptr);
         EchoEndpoint echo(client, "insights");
@@ -245,7 +246,7 @@ private Q_SLOTS:
 
     // A slow server on a kept-alive connection: waiting for the answer is no connection failure.
     void slowAnswerOnReusedConnection() {
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, R"("done")", std::chrono::milliseconds(600));
         const CallTimeouts timeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(3000)};
         CorvaneClientShared client(server.host(), baseRegistry, nullptr, timeouts);
@@ -258,7 +259,7 @@ private Q_SLOTS:
     // More calls at once than Qt sends to one host: the ones that wait for a free connection are not
     // counted against the connection limit.
     void manyCallsAtOnceAllConnect() {
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, R"("done")", std::chrono::milliseconds(400));
         const CallTimeouts timeouts{std::chrono::milliseconds(300), std::chrono::milliseconds(3000)};
         CorvaneClientShared client(server.host(), baseRegistry, nullptr, timeouts);
@@ -277,7 +278,7 @@ private Q_SLOTS:
 
     // A body that keeps trickling in is bounded by the answer limit as a whole.
     void tricklingBodyTimesOut() {
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, std::string(2000, ' ') + R"("done")", {}, std::chrono::milliseconds(20));
         CorvaneClientShared client(server.host(), baseRegistry, nullptr, shortTimeouts);
         EchoEndpoint echo(client, "insights");
@@ -290,7 +291,7 @@ private Q_SLOTS:
 
     // An answer beyond the size limit is refused with a message, not read into memory.
     void oversizedAnswerIsRefused() {
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, "\"" + std::string(4 * 1024 * 1024, 'x') + "\"");
         CallTimeouts timeouts{std::chrono::milliseconds(3000), std::chrono::milliseconds(3000)};
         timeouts.maxAnswerBytes = 1024 * 1024;

@@ -1,5 +1,5 @@
 #include "call_test_support.h"
-#include "http_test_server.h"
+#include "support/loopback_server.h"
 
 #include "client/call/service_key_manager.h"
 #include "protocol/service/corvane_sql_exception.h"
@@ -12,6 +12,7 @@
 #include <functional>
 
 using namespace corvane;
+using namespace test_support;
 
 // One operation of the endpoint, its result reduced to a text (records: their compact JSON).
 using Operation = std::function<QCoro::Task<std::string>(EndpointInsights&)>;
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QFETCH(Operation, operation);
         QFETCH(QString, expectedBody);
 
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(200, "");
         service::Client client(server.host(), std::make_shared<ServiceKeyManager>("GUI", "S"));
         settle(operation(client.insights)); // the answer does not matter here
@@ -202,7 +203,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, text);
 
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(status, body.toStdString());
         service::Client client(server.host(), std::make_shared<ServiceKeyManager>("GUI", std::nullopt));
         const Settled<std::string> outcome = settle(operation(client.insights));
@@ -219,7 +220,7 @@ private Q_SLOTS:
 
     // A caller can catch the server's exception record and read its fields.
     void exceptionRecordCanBeInspected() {
-        HttpTestServer server;
+        LoopbackServer server;
         server.setAnswer(500, sqlEnvelope);
         service::Client client(server.host(), std::make_shared<ServiceKeyManager>("GUI", "S"));
         try {

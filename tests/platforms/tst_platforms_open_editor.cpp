@@ -1,60 +1,21 @@
 #include "platforms/platform_helpers_app.h"
+#include "support/output_capture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
-#include <cstdio>
+#include <QCoro/QCoroTask>
+
 #include <iostream>
 #include <optional>
-#include <unistd.h>
 
 using namespace corvane;
 
 namespace {
-
-// Redirects a standard stream (1 or 2) into a file until text() is called, so the diagnostic lines
-// can be checked. The stream is restored on destruction too, should a check bail out early.
-class StreamCapture {
-public:
-    StreamCapture(int fd, const QString& path)
-        : fd_(fd)
-        , path_(path) {
-        flushAll();
-        saved_ = dup(fd_);
-        FILE* file = std::fopen(path_.toLocal8Bit().constData(), "w");
-        dup2(fileno(file), fd_);
-        std::fclose(file);
-    }
-    ~StreamCapture() { restore(); }
-
-    QString text() {
-        restore();
-        QFile file(path_);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-private:
-    static void flushAll() {
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(stdout);
-        std::fflush(stderr);
-    }
-    void restore() {
-        if (saved_ >= 0) {
-            flushAll();
-            dup2(saved_, fd_);
-            close(saved_);
-            saved_ = -1;
-        }
-    }
-
-    int fd_;
-    QString path_;
-    int saved_ = -1;
-};
 
 std::optional<int> given(int n) {
     return n ? std::optional<int>(n) : std::nullopt;
@@ -108,8 +69,9 @@ private Q_SLOTS:
         qputenv("PATH", work_.filePath("bin").toUtf8() + ':' + originalPath_);
         PlatformHelpersApp app;
         PlatformHelpers& helpers = app;
-        StreamCapture out(1, work_.filePath("stdout.txt"));
-        const bool opened = helpers.openVSCode("lib/src/a.dart", given(line), given(column), projectPath_);
+        test_support::OutputCapture out;
+        const bool opened =
+            QCoro::waitFor(helpers.openVSCode("lib/src/a.dart", given(line), given(column), projectPath_));
         const QString printed = out.text();
 
         QVERIFY(opened);
@@ -131,8 +93,8 @@ private Q_SLOTS:
         QFETCH(QString, project);
         qputenv("PATH", work_.filePath(launcherOnPath ? "bin" : "empty").toUtf8());
         PlatformHelpersApp app;
-        StreamCapture err(2, work_.filePath("stderr.txt"));
-        const bool opened = app.openVSCode("lib/a.dart", 1, 2, work_.filePath(project));
+        test_support::OutputCapture err(std::cerr);
+        const bool opened = QCoro::waitFor(app.openVSCode("lib/a.dart", 1, 2, work_.filePath(project)));
         const QString printed = err.text();
 
         QVERIFY(!opened);
@@ -141,7 +103,41 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(recordPath()));
     }
 
+    // A launcher that takes 3 s: the call returns at once and the event loop keeps turning until the
+    // launcher exits.
+    void eventLoopTurnsWhileLauncherRuns() {
+        QVERIFY(QDir(work_.path()).mkpath("slow"));
+        QFile script(work_.filePath("slow/code"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 3\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", work_.filePath("slow").toUtf8() + ':' + originalPath_);
+
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start();
+        QElapsedTimer clock;
+        clock.start();
+        PlatformHelpersApp app;
+        std::optional<bool> opened;
+        QCoro::Task<> waiting = record(app.openVSCode("lib/a.dart", 1, 2, projectPath_), opened);
+        QVERIFY(clock.elapsed() < 1000);
+        QVERIFY(!opened);
+        QTRY_VERIFY_WITH_TIMEOUT(opened.has_value(), 15000);
+        QVERIFY(*opened);
+        QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+        // About 60 at 50 ms; a blocked loop would give one or two.
+        QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
+    }
+
 private:
+    static QCoro::Task<> record(QCoro::Task<bool> task, std::optional<bool>& result) {
+        result = co_await task;
+    }
+
     QString recordPath() const { return work_.filePath("record.txt"); }
 
     QTemporaryDir work_;

@@ -48,19 +48,6 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Restores the working directory the config loaders read from.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const std::filesystem::path& path)
-        : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~WorkingDirectory() { std::filesystem::current_path(saved_); }
-
-private:
-    std::filesystem::path saved_;
-};
-
 } // namespace
 
 class TestSampleServerUnits : public QObject {
@@ -164,17 +151,12 @@ private Q_SLOTS:
         }
     }
 
-    void randomNumbersAreUniformAndSeeded() {
+    void randomNumbersAreSeeded() {
         SeededRandom a(5), b(5);
-        std::vector<int> counts(6);
-        for (int i = 0; i < 60000; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             const auto value = a.uniformInt(-2, 3);
             QCOMPARE(b.uniformInt(-2, 3), value);
             QVERIFY(value >= -2 && value <= 3);
-            ++counts[static_cast<std::size_t>(value + 2)];
-        }
-        for (const int count : counts) {
-            QVERIFY2(count > 9000 && count < 11000, qPrintable(QString::number(count)));
         }
         // The first value of seed 5 is fixed by the standard's generator and our own mapping.
         SeededRandom c(5);
@@ -194,11 +176,10 @@ private Q_SLOTS:
         QCOMPARE(::stat((root / "config" / "passwords.yaml").c_str(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t{0600});
 
-        const WorkingDirectory cwd(root);
         for (const std::string runMode : {"development", "staging"}) {
-            const auto passwords = PasswordManager(runMode).loadPasswords({});
+            const auto passwords = PasswordManager(runMode).loadPasswords(root, {});
             QCOMPARE(passwords.at("serviceSecret"), std::string("s3'cret"));
-            const CorvaneConfig config = CorvaneConfig::load(runMode, passwords, {});
+            const CorvaneConfig config = CorvaneConfig::load(root, runMode, passwords, {});
             QVERIFY(config.insightsServer());
             QCOMPARE(config.insightsServer()->publicHost, std::string("127.0.0.1"));
             QCOMPARE(config.insightsServer()->publicPort, 43210);

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+
 #include <exception>
 
 using namespace corvane;
@@ -161,20 +163,17 @@ private Q_SLOTS:
 private:
     void writeConfig(const QString& runMode, const QString& content);
 
+    std::filesystem::path root() const { return project_.path().toStdString(); }
+
     QTemporaryDir project_;
-    QString previousDirectory_;
 };
 
 void TestCorvaneConfig::init() {
     QVERIFY(project_.isValid());
     QVERIFY(QDir(project_.path()).mkpath("config"));
-    previousDirectory_ = QDir::currentPath();
-    // The loader resolves config/ against the working directory, as the project connection sets it.
-    QVERIFY(QDir::setCurrent(project_.path()));
 }
 
 void TestCorvaneConfig::cleanup() {
-    QDir::setCurrent(previousDirectory_);
     QDir(project_.path() + "/config").removeRecursively();
 }
 
@@ -326,8 +325,9 @@ void TestCorvaneConfig::loads() {
         writeConfig(runMode, file);
     }
     const PasswordMap passwordMap = toEnvironment(passwords);
-    const QMap<QString, QString> actual = describe(
-        CorvaneConfig::load(runMode.toStdString(), passwordMap, toEnvironment(environment)), passwordMap);
+    const QMap<QString, QString> actual =
+        describe(CorvaneConfig::load(root(), runMode.toStdString(), passwordMap, toEnvironment(environment)),
+                 passwordMap);
     for (const QString& line : expected) {
         const qsizetype colon = line.indexOf(": ");
         const QString field = line.left(colon);
@@ -344,68 +344,72 @@ void TestCorvaneConfig::fails_data() {
     QTest::addColumn<QString>("message");
 
     const QString insightsWithout = "insightsServer: {port: 1, publicHost: h, publicPort: 2}\n";
-    QTest::newRow("M1 integer") << kInsights << QStringList{"CORVANE_INSIGHTS_SERVER_PORT=80a"}
-                                << QStringList() << "general"
-                                << "Invalid value (80a) for CORVANE_INSIGHTS_SERVER_PORT.";
-    QTest::newRow("M1 boolean") << kNoFile << QStringList{"CORVANE_DATABASE_REQUIRE_SSL=TRUE"}
-                                << QStringList() << "general"
-                                << "Invalid value (TRUE) for CORVANE_DATABASE_REQUIRE_SSL.";
-    QTest::newRow("M2") << insightsWithout << QStringList() << QStringList() << "general"
-                        << "insightsServer is missing required configuration for publicScheme.";
-    QTest::newRow("M2 for a section made by a variable")
+    QTest::newRow("variable that is no integer")
+        << kInsights << QStringList{"CORVANE_INSIGHTS_SERVER_PORT=80a"} << QStringList() << "general"
+        << "Invalid value (80a) for CORVANE_INSIGHTS_SERVER_PORT.";
+    QTest::newRow("variable that is no boolean")
+        << kNoFile << QStringList{"CORVANE_DATABASE_REQUIRE_SSL=TRUE"} << QStringList() << "general"
+        << "Invalid value (TRUE) for CORVANE_DATABASE_REQUIRE_SSL.";
+    QTest::newRow("server section missing a required key")
+        << insightsWithout << QStringList() << QStringList() << "general"
+        << "insightsServer is missing required configuration for publicScheme.";
+    QTest::newRow("server section made by a variable, missing a key")
         << kNoFile << QStringList{"CORVANE_INSIGHTS_SERVER_PUBLIC_HOST=h"} << QStringList() << "general"
         << "insightsServer is missing required configuration for port.";
-    QTest::newRow("M3 quoted number")
+    QTest::newRow("quoted number where an integer belongs")
         << QString(kInsights).replace("port: 8081", "port: \"8081\"") << QStringList() << QStringList()
         << "general"
         << "insightsServer configuration has invalid type for port. Expected int, "
            "got String.";
-    QTest::newRow("M3 number for a text")
+    QTest::newRow("number where a text belongs")
         << kDatabase.left(kDatabase.indexOf("  name")) + "  name: 7\n  user: u\n"
         << QStringList() << QStringList{"database=x"} << "general"
         << "database configuration has invalid type for name. Expected String, "
            "got int.";
-    QTest::newRow("M3 empty value")
+    QTest::newRow("empty value where an integer belongs")
         << "apiServer: {port: , publicHost: h, publicPort: 1, publicScheme: http}\n"
         << QStringList() << QStringList() << "general"
         << "apiServer configuration has invalid type for port. Expected int, got Null.";
-    QTest::newRow("M4 role")
+    QTest::newRow("unknown role from a variable")
         << kNoFile << QStringList{"CORVANE_SERVER_ROLE=Monolith"} << QStringList() << "invalid value"
         << "Invalid CORVANE_SERVER_ROLE from environment variable: Monolith. Valid values are: "
            "monolith, serverless, maintenance";
-    QTest::newRow("M4 logging")
+    QTest::newRow("unknown logging mode from a variable")
         << "logging: verbose\n"
         << QStringList{"CORVANE_LOGGING_MODE=debug"} << QStringList() << "invalid value"
         << "Invalid CORVANE_LOGGING_MODE from environment variable: debug. Valid values "
            "are: normal, verbose";
-    QTest::newRow("M5 role")
+    QTest::newRow("unknown role in the file")
         << "role: leader\n"
         << QStringList() << QStringList() << "invalid value"
         << "Invalid role from configuration: leader. Valid values are: monolith, serverless, "
            "maintenance";
-    QTest::newRow("M5 logging") << "logging: 3\n"
-                                << QStringList() << QStringList() << "invalid value"
-                                << "Invalid logging from configuration: 3. Valid values are: normal, verbose";
-    QTest::newRow("M6")
+    QTest::newRow("unknown logging mode in the file")
+        << "logging: 3\n"
+        << QStringList() << QStringList() << "invalid value"
+        << "Invalid logging from configuration: 3. Valid values are: normal, verbose";
+    QTest::newRow("migration flag from a variable that is no boolean")
         << kNoFile << QStringList{"CORVANE_APPLY_MIGRATIONS=yes"} << QStringList() << "invalid value"
         << "Invalid CORVANE_APPLY_MIGRATIONS from environment variable: yes. Valid values are: "
            "true, false";
-    QTest::newRow("M6 repair")
+    QTest::newRow("repair migration flag from a variable that is no boolean")
         << kNoFile << QStringList{"CORVANE_APPLY_REPAIR_MIGRATION=1"} << QStringList() << "invalid value"
         << "Invalid CORVANE_APPLY_REPAIR_MIGRATION from environment variable: 1. Valid "
            "values are: true, false";
-    QTest::newRow("M7") << "applyMigrations: 1\n"
-                        << QStringList() << QStringList() << "invalid value"
-                        << "Invalid applyMigrations from configuration: 1. Valid values are: true, false";
-    QTest::newRow("M7 repair")
+    QTest::newRow("migration flag in the file that is no boolean")
+        << "applyMigrations: 1\n"
+        << QStringList() << QStringList() << "invalid value"
+        << "Invalid applyMigrations from configuration: 1. Valid values are: true, false";
+    QTest::newRow("repair migration flag in the file that is no boolean")
         << "applyRepairMigration: \"True\"\n"
         << QStringList() << QStringList() << "invalid value"
         << "Invalid applyRepairMigration from configuration: True. Valid values are: true, "
            "false";
-    QTest::newRow("M8") << "sessionLogs: {consoleLogFormat: xml}\n"
-                        << QStringList() << QStringList() << "invalid value"
-                        << "Invalid console log format: \"xml\". Valid values are: json, text";
-    QTest::newRow("M8 from a variable")
+    QTest::newRow("unknown console log format in the file")
+        << "sessionLogs: {consoleLogFormat: xml}\n"
+        << QStringList() << QStringList() << "invalid value"
+        << "Invalid console log format: \"xml\". Valid values are: json, text";
+    QTest::newRow("unknown console log format from a variable")
         << kNoFile << QStringList{"CORVANE_SESSION_CONSOLE_LOG_FORMAT=JSON"} << QStringList()
         << "invalid value"
         << "Invalid console log format: \"JSON\". Valid values are: json, text";
@@ -474,7 +478,8 @@ void TestCorvaneConfig::fails() {
     }
     std::exception_ptr failure;
     try {
-        (void)CorvaneConfig::load("development", toEnvironment(passwords), toEnvironment(environment));
+        (void)CorvaneConfig::load(root(), "development", toEnvironment(passwords),
+                                  toEnvironment(environment));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -485,8 +490,8 @@ void TestCorvaneConfig::fails() {
 
 void TestCorvaneConfig::reportsAvailableRunModes() {
     writeConfig("staging", "{}\n");
-    QVERIFY(CorvaneConfig::isConfigAvailable("staging"));
-    QVERIFY(!CorvaneConfig::isConfigAvailable("production"));
+    QVERIFY(CorvaneConfig::isConfigAvailable(root(), "staging"));
+    QVERIFY(!CorvaneConfig::isConfigAvailable(root(), "production"));
     QCOMPARE(QString::fromStdString(CorvaneConfig::configFilePath("staging").string()),
              QString("config/staging.yaml"));
 }

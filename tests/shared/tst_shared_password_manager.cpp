@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
+
 using namespace corvane;
 
 namespace {
@@ -63,20 +65,17 @@ private Q_SLOTS:
 private:
     void writePasswords(const QString& content);
 
+    std::filesystem::path root() const { return project_.path().toStdString(); }
+
     QTemporaryDir project_;
-    QString previousDirectory_;
 };
 
 void TestPasswordManager::init() {
     QVERIFY(project_.isValid());
     QVERIFY(QDir(project_.path()).mkpath("config"));
-    previousDirectory_ = QDir::currentPath();
-    // The manager resolves config/ against the working directory, as the project connection sets it.
-    QVERIFY(QDir::setCurrent(project_.path()));
 }
 
 void TestPasswordManager::cleanup() {
-    QDir::setCurrent(previousDirectory_);
     QDir(project_.path() + "/config").removeRecursively();
 }
 
@@ -126,7 +125,7 @@ void TestPasswordManager::loads() {
     }
     PasswordMap actual;
     try {
-        actual = PasswordManager("development").loadPasswords(toMap(environment));
+        actual = PasswordManager("development").loadPasswords(root(), toMap(environment));
     } catch (const std::exception& error) {
         QFAIL(error.what());
     }
@@ -170,7 +169,8 @@ void TestPasswordManager::fails() {
 
     writePasswords(file);
     try {
-        (void)PasswordManager("development").loadPasswords(EnvironmentMap{{"CORVANE_SERVICE_SECRET", "s"}});
+        (void)PasswordManager("development")
+            .loadPasswords(root(), EnvironmentMap{{"CORVANE_SERVICE_SECRET", "s"}});
         QFAIL("the password file was accepted");
     } catch (const ConfigStateException& error) {
         QCOMPARE(QString("state"), kind);
@@ -184,7 +184,7 @@ void TestPasswordManager::fails() {
 void TestPasswordManager::unreadableFileCountsAsNone() {
     QVERIFY(QDir(project_.path()).mkpath("config/passwords.yaml")); // a directory where the file belongs
     const PasswordMap passwords =
-        PasswordManager("development").loadPasswords(EnvironmentMap{{"CORVANE_PASSWORD_x", "y"}});
+        PasswordManager("development").loadPasswords(root(), EnvironmentMap{{"CORVANE_PASSWORD_x", "y"}});
     QCOMPARE(namesOf(passwords), QStringList{"x"});
 }
 
@@ -201,7 +201,7 @@ void TestPasswordManager::keepsPasswordsOutOfMessages() {
         writePasswords(file);
         try {
             (void)PasswordManager("development")
-                .loadPasswords(EnvironmentMap{{"CORVANE_DATABASE_PASSWORD", canary.toStdString()}});
+                .loadPasswords(root(), EnvironmentMap{{"CORVANE_DATABASE_PASSWORD", canary.toStdString()}});
             QFAIL(qPrintable("accepted: " + file.left(file.indexOf(':'))));
         } catch (const std::exception& error) {
             QVERIFY2(!QString::fromStdString(error.what()).contains(canary), "a password leaked");

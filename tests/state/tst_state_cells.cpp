@@ -26,6 +26,13 @@ QCoro::Task<int> delayed(int ms, int value) {
     co_return value;
 }
 
+// Resolves after the given delay and records that it got to its end.
+QCoro::Task<int> finishing(int ms, bool* finished) {
+    const int value = co_await delayed(ms, 1);
+    *finished = true;
+    co_return value;
+}
+
 } // namespace
 
 class TestStateCells : public QObject {
@@ -121,11 +128,17 @@ private Q_SLOTS:
         QCOMPARE(cell.get().value(), 4);
     }
 
+    // The computation outlives its cell and runs to its end without touching it (the sanitizer
+    // build would report a touch of the freed cell).
     void asyncCellDestroyedWhileLoadingIsSafe() {
-        auto cell = std::make_unique<AsyncCell<int>>([]() -> QCoro::Task<int> { return delayed(20, 1); },
-                                                     std::initializer_list<const CellBase*>{});
+        bool finished = false;
+        auto cell = std::make_unique<AsyncCell<int>>(
+            [&finished]() -> QCoro::Task<int> { return finishing(20, &finished); },
+            std::initializer_list<const CellBase*>{});
+        QVERIFY(cell->get().isLoading());
         cell.reset();
-        QTest::qWait(50); // the detached computation finishes without touching the dead cell
+        QVERIFY(!finished);
+        QTRY_VERIFY(finished);
     }
 };
 

@@ -145,13 +145,21 @@ private Q_SLOTS:
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
-    void unknownPageScreenshot() {
+    // A request that got no answer in time: the server was reached, so the general page.
+    void unknownPage() {
         Fixture f;
         AppState& state = f.start();
         ErrorPage page(state, std::make_exception_ptr(TimeoutFailure("timed out")), std::nullopt);
         page.resize(800, 600);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QLabel* title = visibleLabel(&page, "Some exception happened");
+        QVERIFY(title);
+        QVERIFY(visibleLabel(&page, "Oops. It's not you, it's us."));
+        QVERIFY(!visibleLabel(&page, "Failed to connect"));
+        QPushButton* details = buttonIn(&page, "Details");
+        QVERIFY(details && details->isVisible());
+        QCOMPARE(title->parentWidget()->width(), 240);
         QVERIFY(saveScreenshot(page, "error_page_unknown"));
     }
 

@@ -8,11 +8,13 @@
 #include "views/dialogs/message_log_entry_details_dialog.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
 #include "views/exceptions/exception_property.h"
+#include "views/exceptions/stack_trace_model.h"
 #include "views/exceptions/stack_trace_panel.h"
 #include "views/logs/entry_list_view.h"
 #include "views/logs/log_entry_list_prop.h"
 #include "views/logs/session_log_properties.h"
 
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -32,10 +34,10 @@ struct EditorCall {
 // Stands in for the desktop: records what the views ask the editor to open.
 class FakePlatformHelpers : public PlatformHelpers {
 public:
-    bool openVSCode(const QString& filePath, std::optional<int> line, std::optional<int>,
-                    const QString& projectPath) override {
+    QCoro::Task<bool> openVSCode(QString filePath, std::optional<int> line, std::optional<int>,
+                                 QString projectPath) override {
         calls.push_back({filePath, line, projectPath});
-        return true;
+        co_return true;
     }
     std::vector<EditorCall> calls;
 };
@@ -210,15 +212,18 @@ private Q_SLOTS:
         grabBoth(*entryDialog, "log_entry_details_dialog");
 
         // A frame in the project's code opens the editor there.
-        QWidget* link = nullptr;
-        for (QWidget* frame : entryDialog->findChildren<QWidget*>("stackTraceEntry")) {
-            if (frame->cursor().shape() == Qt::PointingHandCursor) {
+        auto* trace = entryDialog->findChild<StackTracePanel*>();
+        QVERIFY(trace);
+        int link = -1;
+        for (int frame = 0; frame < trace->model()->rowCount() && link < 0; ++frame) {
+            if (trace->model()->index(frame).data(StackTraceModel::IsLinkRole).toBool()) {
                 link = frame;
-                break;
             }
         }
-        QVERIFY(link);
-        QTest::mouseClick(link, Qt::LeftButton);
+        QVERIFY(link >= 0);
+        trace->list()->scrollTo(trace->model()->index(link));
+        QTest::mouseClick(trace->list()->viewport(), Qt::LeftButton, {},
+                          trace->list()->visualRect(trace->model()->index(link)).center());
         QCOMPARE(helpers_.calls.size(), size_t(1));
         QVERIFY2(helpers_.calls.front().filePath.startsWith("lib/"),
                  qPrintable(helpers_.calls.front().filePath));

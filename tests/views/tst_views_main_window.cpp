@@ -9,8 +9,13 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
 
 using namespace corvane;
 using namespace views_test;
@@ -139,6 +144,45 @@ private Q_SLOTS:
         QVERIFY(button(&window, "Sessions")->isChecked());
         QTRY_VERIFY(shown<LogViewer>(window));
         QTRY_VERIFY(!shown<HealthViewer>(window));
+    }
+
+    // A page whose own code changes the cell that replaces it: it outlives that code and goes once
+    // control is back in the event loop. (Deleted at once, the timer below would be destroyed inside
+    // its own timeout; the sanitizer build reports that.)
+    void pageReplacedFromWithinItself() {
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
+        AppState& state = f.start({path}, path);
+        CorvaneGuiApp window(state, Appearance::light);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<QWidget> page = window.findChild<LogViewer*>();
+        QVERIFY(page && page->isVisible());
+
+        // Code running inside the page: a timer that belongs to it.
+        const auto runInside = [&](std::function<void()> change) {
+            QString seenAfterwards;
+            auto* inside = new QTimer(page);
+            inside->setObjectName(QStringLiteral("inside"));
+            inside->setSingleShot(true);
+            connect(inside, &QTimer::timeout, inside, [&, inside] {
+                change();
+                seenAfterwards = inside->objectName(); // still there
+            });
+            inside->start(0);
+            QTRY_COMPARE(seenAfterwards, QStringLiteral("inside"));
+        };
+
+        runInside([&] { state.mainNavigationProvider.set(MainNavigation::health); });
+        QTRY_VERIFY(shown<HealthViewer>(window));
+        QTRY_VERIFY(!page);
+
+        // The same when the connection goes: the project is removed from within the page.
+        page = window.findChild<HealthViewer*>();
+        runInside([&] { state.projectListProvider.removeProject(state.projectProvider.get()); });
+        QTRY_VERIFY(visibleLabel(&window, "No project configured"));
+        QTRY_VERIFY(!page);
     }
 
     void removingCurrentProjectShowsNoProject() {

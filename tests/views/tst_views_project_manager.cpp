@@ -2,6 +2,7 @@
 
 #include "view_test_support.h"
 
+#include <QFileDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
@@ -38,25 +39,6 @@ QStringList storedProjects(const QString& iniPath) {
 class TestProjectManager : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void projectPath_data() {
-        QTest::addColumn<QString>("chosen");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("folder named shop") << "/home/me/shop"
-                                           << "/home/me/shop/shop_server";
-        QTest::newRow("trailing separators") << "/home/me/shop//"
-                                             << "/home/me/shop/shop_server";
-        QTest::newRow("already a server folder") << "/home/me/shop/shop_server"
-                                                 << "/home/me/shop/shop_server";
-        QTest::newRow("root") << "/"
-                              << "/_server";
-    }
-
-    void projectPath() {
-        QFETCH(QString, chosen);
-        QFETCH(QString, expected);
-        QCOMPARE(ProjectManagerDialog::projectPathFor(chosen), expected);
-    }
-
     void addsChosenFolder_data() {
         QTest::addColumn<QString>("chosen"); // relative to the temporary folder
         QTest::addColumn<QString>("added");  // empty: nothing added
@@ -79,14 +61,14 @@ private Q_SLOTS:
 
         ProjectManagerDialog dialog(state);
         int pickerCalls = 0;
-        dialog.setDirectoryPicker([&](QWidget*) -> std::optional<QString> {
+        dialog.setDirectoryPicker([&](QWidget*, auto done) {
             ++pickerCalls;
             // The controls stay disabled while the picker is open.
             [&] {
                 QVERIFY(!buttonIn(&dialog, "Add Project")->isEnabled());
                 QVERIFY(!buttonIn(&dialog, "Select")->isEnabled());
             }();
-            return f.dir.path() + "/" + chosen;
+            done(f.dir.path() + "/" + chosen);
         });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -119,7 +101,7 @@ private Q_SLOTS:
         Fixture f;
         AppState& state = f.start();
         ProjectManagerDialog dialog(state);
-        dialog.setDirectoryPicker([](QWidget*) { return std::optional<QString>(); });
+        dialog.setDirectoryPicker([](QWidget*, auto done) { done(std::nullopt); });
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QTest::mouseClick(buttonIn(&dialog, "Add Project"), Qt::LeftButton);
@@ -127,6 +109,38 @@ private Q_SLOTS:
         QVERIFY(buttonIn(&dialog, "Add Project")->isEnabled());
         QVERIFY(!buttonIn(&dialog, "Select")->isEnabled());
         QVERIFY(qobject_cast<QScrollArea*>(QApplication::focusWidget()));
+    }
+
+    void pickerDiesWithTheDialog() {
+        Fixture f;
+        AppState& state = f.start();
+        QPointer<ProjectManagerDialog> dialog(showProjectManagerDialog(state, nullptr));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::mouseClick(buttonIn(dialog, "Add Project"), Qt::LeftButton);
+        // The platform picker is open, without a nested event loop, and belongs to the dialog.
+        QPointer<QFileDialog> picker = dialog->findChild<QFileDialog*>();
+        QVERIFY(picker);
+        QTRY_VERIFY(picker->isVisible());
+        QVERIFY(!buttonIn(dialog, "Add Project")->isEnabled());
+        dialog->reject(); // Esc: the dialog deletes itself
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!picker);
+        QVERIFY(state.projectListProvider.get().empty());
+    }
+
+    void lateAnswerAfterTheDialogIsGone() {
+        Fixture f;
+        writeProject(f.dir.path(), "shop/shop_server", "shop");
+        AppState& state = f.start();
+        std::function<void(std::optional<QString>)> answer;
+        QPointer<ProjectManagerDialog> dialog(showProjectManagerDialog(state, nullptr));
+        dialog->setDirectoryPicker([&](QWidget*, auto done) { answer = std::move(done); });
+        QTest::mouseClick(buttonIn(dialog, "Add Project"), Qt::LeftButton);
+        QVERIFY(answer);
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
+        answer(f.dir.path() + "/shop"); // dropped: nothing to add it to
+        QVERIFY(state.projectListProvider.get().empty());
     }
 
     void selectNeedsHighlight() {

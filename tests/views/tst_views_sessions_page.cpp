@@ -72,7 +72,7 @@ struct ServedProject {
 };
 
 SessionLogList fetchDirectly(AppState& state) {
-    return QCoro::waitFor(SessionLogState::fetch(state.projectConfigProvider.get(), nullptr));
+    return QCoro::waitFor(fetchSessionLog(state.projectConfigProvider.get(), nullptr));
 }
 
 bool loaded(LogViewer& page) {

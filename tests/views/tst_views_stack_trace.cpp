@@ -1,11 +1,19 @@
 #include "platforms/platform_helpers.h"
 #include "views/exceptions/exception_property.h"
+#include "views/exceptions/stack_trace_model.h"
 #include "views/exceptions/stack_trace_panel.h"
+#include "views/exceptions/stack_trace_row_layout.h"
 
+#include "support/output_capture.h"
 #include "view_test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDialog>
+#include <QListView>
+
+#include <iostream>
+#include <sstream>
 
 using namespace corvane;
 using namespace views_test;
@@ -22,10 +30,10 @@ struct EditorCall {
 // Stands in for the desktop: records what the views ask to open.
 class FakePlatformHelpers : public PlatformHelpers {
 public:
-    bool openVSCode(const QString& filePath, std::optional<int> line, std::optional<int> column,
-                    const QString& projectPath) override {
+    QCoro::Task<bool> openVSCode(QString filePath, std::optional<int> line, std::optional<int> column,
+                                 QString projectPath) override {
         calls.push_back({filePath, line, column, projectPath});
-        return launcherStarts;
+        co_return launcherStarts;
     }
 
     std::vector<EditorCall> calls;
@@ -49,17 +57,33 @@ QString nestedTrace() {
     return trace;
 }
 
-QList<QWidget*> entries(const QWidget* panel) {
-    return panel->findChildren<QWidget*>("stackTraceEntry");
+int rows(const StackTracePanel& panel) {
+    return panel.model()->rowCount();
 }
 
-QWidget* entryWithText(const QWidget* panel, const QString& text) {
-    for (QWidget* entry : entries(panel)) {
-        if (visibleLabel(entry, text)) {
-            return entry;
+// The row whose member is this text, or -1.
+int rowOf(const StackTracePanel& panel, const QString& member) {
+    for (int row = 0; row < rows(panel); ++row) {
+        if (panel.model()->index(row).data().toString() == member) {
+            return row;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+QStringList locations(const StackTracePanel& panel) {
+    QStringList out;
+    for (int row = 0; row < rows(panel); ++row) {
+        out << panel.model()->index(row).data(StackTraceModel::LocationRole).toString();
+    }
+    return out;
+}
+
+void clickRow(StackTracePanel& panel, int row) {
+    QListView* list = panel.list();
+    const QRect area = list->visualRect(panel.model()->index(row));
+    QVERIFY(!area.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, area.center());
 }
 
 } // namespace
@@ -77,19 +101,26 @@ private Q_SLOTS:
         auto* box = panel.findChild<QCheckBox*>();
         QCOMPARE(box->text(), QStringLiteral("Simplify stack trace"));
         QVERIFY(box->isChecked());
+        QAbstractItemModelTester tester(panel.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         // Four project frames and the outermost framework frame; the runtime frames are gone.
-        QCOMPARE(entries(&panel).size(), 5);
-        QVERIFY(entryWithText(&panel, "Framework.run9"));
-        QVERIFY(!entryWithText(&panel, "Framework.run4"));
+        QCOMPARE(rows(panel), 5);
+        QCOMPARE(rowOf(panel, "Shop.step0"), 0); // innermost first
+        QCOMPARE(rowOf(panel, "Framework.run9"), 4);
+        QCOMPARE(rowOf(panel, "Framework.run4"), -1);
+        // As tall as its rows up to 200, then it scrolls.
+        const int rowHeight = panel.list()->visualRect(panel.model()->index(0)).height();
+        QCOMPARE(panel.list()->height(), std::min(5 * rowHeight, 200));
 
         const QPoint indicator(8, box->height() / 2);
         QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
         QVERIFY(!panel.simplify());
-        QCOMPARE(entries(&panel).size(), 12);
-        QVERIFY(entryWithText(&panel, "Framework.run4"));
+        QCOMPARE(rows(panel), 12);
+        QCOMPARE(rowOf(panel, "Framework.run4"), 4);
+        QCOMPARE(panel.list()->height(), 200); // beyond that it scrolls
 
         QTest::mouseClick(box, Qt::LeftButton, {}, indicator);
-        QCOMPARE(entries(&panel).size(), 5);
+        QCOMPARE(rows(panel), 5);
     }
 
     void emptyTrace() {
@@ -97,7 +128,8 @@ private Q_SLOTS:
         AppState& state = f.start();
         StackTracePanel panel(state, QString());
         panel.show();
-        QVERIFY(entries(&panel).isEmpty());
+        QCOMPARE(rows(panel), 0);
+        QCOMPARE(panel.list()->height(), 0);
         QVERIFY(panel.findChild<QCheckBox*>()->isVisible());
     }
 
@@ -138,8 +170,9 @@ private Q_SLOTS:
         panel.resize(600, 300);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QWidget* row = entries(&panel).first();
-        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(panel.model()->index(0).data(StackTraceModel::IsLinkRole).toBool(), !expectedFile.isEmpty());
+        QCOMPARE(panel.list()->height(), 2 * panel.list()->visualRect(panel.model()->index(0)).height());
+        clickRow(panel, 0);
 
         if (expectedFile.isEmpty()) {
             QVERIFY(helpers.calls.empty());
@@ -152,6 +185,11 @@ private Q_SLOTS:
         QCOMPARE(call.line, expectedLine < 0 ? std::nullopt : std::optional<int>(expectedLine));
         QCOMPARE(call.column, expectedColumn < 0 ? std::nullopt : std::optional<int>(expectedColumn));
         QCOMPARE(call.projectPath, path);
+
+        // The row flashes: highlight 1 falling to 0 over 500 ms.
+        const qreal flash = panel.model()->index(0).data(StackTraceModel::HighlightRole).toReal();
+        QVERIFY2(flash > 0.0 && flash <= 1.0, qPrintable(QString::number(flash)));
+        QTRY_COMPARE(panel.model()->index(0).data(StackTraceModel::HighlightRole).toReal(), 0.0);
 
         auto* failure = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QCOMPARE(failure != nullptr, !launcherStarts);
@@ -173,7 +211,7 @@ private Q_SLOTS:
         StackTracePanel panel(state, "#0      f (package:shop_server/a.dart:1:2)");
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QTest::mouseClick(entries(&panel).first(), Qt::LeftButton);
+        clickRow(panel, 0);
         QVERIFY(helpers.calls.empty());
 
         for (const ProjectPtr& p : state.projectListProvider.get()) {
@@ -181,9 +219,124 @@ private Q_SLOTS:
                 state.projectProvider.set(p);
             }
         }
-        QTRY_VERIFY(entries(&panel).first()->isVisible());
-        QTest::mouseClick(entries(&panel).first(), Qt::LeftButton);
+        QVERIFY(panel.model()->index(0).data(StackTraceModel::IsLinkRole).toBool());
+        clickRow(panel, 0);
         QCOMPARE(helpers.calls.size(), size_t(1));
+    }
+
+    // Paths are relative to the connected project's root, not to whatever the working directory is.
+    void pathsRelativeToProjectRoot() {
+        Fixture f;
+        const QString shop = writeProject(f.dir.path(), "shop_server", "shop_server");
+        const QString other = writeProject(f.dir.path(), "other_server", "other_server");
+        AppState& state = f.start({shop, other}, shop);
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        const QString trace = "#0      f (file://" + shop + "/bin/main.dart:3:1)\n#1      g (file://" +
+                              other + "/lib/o.dart:4:2)";
+        StackTracePanel panel(state, trace);
+        panel.setSimplify(false);
+        panel.resize(600, 300);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(locations(panel), (QStringList{"bin/main.dart 3:1", "../other_server/lib/o.dart 4:2"}));
+
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        for (const ProjectPtr& p : state.projectListProvider.get()) {
+            if (p->name == "other_server") {
+                state.projectProvider.set(p);
+            }
+        }
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        QCOMPARE(locations(panel), (QStringList{"../shop_server/bin/main.dart 3:1", "lib/o.dart 4:2"}));
+    }
+
+    // Only rows that are drawn are built, each writing its diagnostic line once.
+    void diagnosticLinePerBuiltRow() {
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop_server");
+        AppState& state = f.start({path}, path);
+        QString trace;
+        for (int i = 0; i < 10000; ++i) {
+            trace +=
+                QString("#%1      Shop.step%1 (package:shop_server/src/s.dart:%2:1)\n").arg(i).arg(i + 1);
+        }
+        test_support::OutputCapture out;
+        StackTracePanel panel(state, trace);
+        panel.resize(600, 300);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(rows(panel), 10000);
+        const int rowHeight = panel.list()->visualRect(panel.model()->index(0)).height();
+        const int onScreen = 200 / rowHeight + 1;
+        QTRY_VERIFY(out.text().count("serverPackagePrefix: package:shop_server/\n") > 0);
+        QTest::qWait(20);
+        const int built = int(out.text().count("serverPackagePrefix: package:shop_server/\n"));
+        QVERIFY2(built <= onScreen + 1, qPrintable(QString::number(built)));
+        QCOMPARE(out.text().count('\n'), built);
+
+        // Scrolling to the end builds the rows that come into view, and only those.
+        panel.list()->scrollToBottom();
+        QTRY_VERIFY(out.text().count('\n') > built);
+        QTest::qWait(20);
+        QVERIFY2(out.text().count('\n') <= 2 * (onScreen + 1),
+                 qPrintable(QString::number(out.text().count('\n'))));
+    }
+
+    void rowPlan_data() {
+        QTest::addColumn<QRect>("row");
+        QTest::addColumn<int>("textWidth");
+        QTest::addColumn<double>("level");
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<QRect>("member");
+        QTest::addColumn<QRect>("location");
+        QTest::addColumn<QRect>("highlight"); // null: none
+        QTest::addColumn<double>("alpha");    // of the highlight
+        QTest::addColumn<int>("dividerY");    // -1: none
+        // Metrics: member 14, location 12 => row 6 + 14 + 2 + 12 + 6 + 1 = 41.
+        QTest::newRow("plain row") << QRect(0, 0, 300, 41) << 120 << 0.0 << false << QRect(8, 6, 284, 14)
+                                   << QRect(8, 22, 284, 12) << QRect() << 0.0 << 40;
+        QTest::newRow("second row, last")
+            << QRect(0, 41, 300, 41) << 120 << 0.0 << true << QRect(8, 47, 284, 14) << QRect(8, 63, 284, 12)
+            << QRect() << 0.0 << -1;
+        QTest::newRow("flash at full") << QRect(0, 0, 300, 41) << 120 << 1.0 << false << QRect(8, 6, 284, 14)
+                                       << QRect(8, 22, 284, 12) << QRect(8, 22, 120, 12) << 0.2 << 40;
+        QTest::newRow("flash half way, text wider than the row")
+            << QRect(0, 0, 300, 41) << 500 << 0.5 << false << QRect(8, 6, 284, 14) << QRect(8, 22, 284, 12)
+            << QRect(8, 22, 284, 12) << 0.1 << 40;
+        QTest::newRow("narrower than the padding")
+            << QRect(0, 0, 10, 41) << 50 << 1.0 << true << QRect(8, 6, 0, 14) << QRect(8, 22, 0, 12)
+            << QRect(8, 22, 0, 12) << 0.2 << -1;
+    }
+    void rowPlan() {
+        QFETCH(QRect, row);
+        QFETCH(int, textWidth);
+        QFETCH(double, level);
+        QFETCH(bool, last);
+        QFETCH(QRect, member);
+        QFETCH(QRect, location);
+        QFETCH(QRect, highlight);
+        QFETCH(double, alpha);
+        QFETCH(int, dividerY);
+        StackTraceRowMetrics metrics;
+        metrics.memberHeight = 14;
+        metrics.locationHeight = 12;
+        QCOMPARE(metrics.rowHeight(), 41);
+        const StackTraceRowPlan plan =
+            planStackTraceRow(row, metrics, textWidth, level, last, QColor(0xFF3578F6));
+        QCOMPARE(plan.member, member);
+        QCOMPARE(plan.location, location);
+        QCOMPARE(plan.highlight.has_value(), !highlight.isNull());
+        if (plan.highlight) {
+            QCOMPARE(*plan.highlight, highlight);
+            QCOMPARE(plan.highlightColor.rgb(), QColor(0xFF3578F6).rgb());
+            QVERIFY2(qAbs(plan.highlightColor.alphaF() - alpha) < 0.005,
+                     qPrintable(QString::number(plan.highlightColor.alphaF())));
+        }
+        QCOMPARE(plan.divider.has_value(), dividerY >= 0);
+        if (plan.divider) {
+            QCOMPARE(*plan.divider, QLine(row.left(), dividerY, row.right(), dividerY));
+        }
     }
 
     void exceptionProperty() {

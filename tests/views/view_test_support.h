@@ -3,6 +3,7 @@
 #include "business/app_state.h"
 #include "business/preferences.h"
 #include "business/startup.h"
+#include "support/project_folder.h"
 #include "theme/theme.h"
 
 #include <QApplication>
@@ -18,29 +19,12 @@
 
 namespace views_test {
 
-// Writes a server project directory <root>/<dirName> named `name` with a configuration file per run
-// mode; returns its path.
+// Writes a loadable server project <root>/<dirName> named `name` with a configuration per run mode
+// (test_support::ProjectFolder::named); returns its path.
 inline QString writeProject(const QString& root, const QString& dirName, const QString& name,
                             const QStringList& runModes = {"development"}) {
-    const QString path = root + "/" + dirName;
-    QDir().mkpath(path + "/config");
-    QFile pubspec(path + "/pubspec.yaml");
-    pubspec.open(QIODevice::WriteOnly);
-    pubspec.write("name: " + name.toUtf8() + "\n");
-    QFile generator(path + "/config/generator.yaml");
-    generator.open(QIODevice::WriteOnly);
-    generator.write("type: server\n");
-    // A loadable configuration whose insights server is a closed loopback port: the project
-    // connects (and stays in the list) without any server running.
-    for (const QString& mode : runModes) {
-        QFile f(path + "/config/" + mode + ".yaml");
-        f.open(QIODevice::WriteOnly);
-        f.write(
-            "apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n  publicScheme: http\n"
-            "insightsServer:\n  port: 8081\n  publicHost: 127.0.0.1\n  publicPort: 1\n  publicScheme: "
-            "http\n");
-    }
-    return path;
+    return test_support::writeProjectFolder(root, dirName,
+                                            test_support::ProjectFolder::named(name, runModes));
 }
 
 // Preferences in a temporary INI file and an application state started from them, as main() does.
@@ -60,8 +44,8 @@ struct Fixture {
         }
         corvane::Theme::apply(corvane::Appearance::light);
         std::ostringstream out;
-        state =
-            std::make_unique<corvane::AppState>(prefs, corvane::loadStartupState(prefs, {}, out), helpers);
+        state = std::make_unique<corvane::AppState>(
+            prefs, corvane::loadStartupState(prefs, {}, out, dir.path().toStdString()), helpers);
         return *state;
     }
 };

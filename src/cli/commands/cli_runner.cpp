@@ -1,10 +1,11 @@
 #include "cli/commands/cli_runner.h"
 
 #include "business/config_handler.h"
-#include "business/health_state.h"
+#include "business/failure_kind.h"
+#include "business/health_fetch.h"
 #include "business/project_store.h"
 #include "business/protocol_info_loader.h"
-#include "business/session_log_state.h"
+#include "business/session_log_fetch.h"
 #include "cli/commands/cli_output.h"
 #include "client/call/service_key_manager.h"
 #include "extensions/health_date_range.h"
@@ -18,13 +19,13 @@ namespace corvane::cli {
 namespace {
 
 // The project directory as an absolute path without a trailing separator, so that "." or "shop_server/"
-// read as the folder they name.
-std::string projectPath(const std::string& given) {
-    std::string path = std::filesystem::absolute(given).lexically_normal().string();
+// read as the folder they name; a folder "shop" means shop/shop_server, as in the project manager.
+std::string projectPath(const std::string& given, const std::filesystem::path& startDirectory) {
+    std::string path = (startDirectory / given).lexically_normal().string();
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
-    return path;
+    return serverProjectPath(path);
 }
 
 struct Connection {
@@ -36,7 +37,7 @@ struct Connection {
 Connection connect(const CliOptions& options, const CliContext& context) {
     Connection connection;
     try {
-        connection.project = readServerProject(projectPath(options.project));
+        connection.project = readServerProject(projectPath(options.project, context.startDirectory));
     } catch (const BrokenPubspec& failure) {
         throw Error(std::string("Failed to load project: ") + failure.what());
     }
@@ -58,8 +59,7 @@ const HealthDateRange& rangeNamed(const std::string& name) {
 QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
     if (options.command == "trace") {
         const std::string text(std::istreambuf_iterator<char>(context.in), {});
-        const std::string workingDirectory = std::filesystem::current_path().string();
-        context.out << formatTrace(text, options.package, options.full, workingDirectory);
+        context.out << formatTrace(text, options.package, options.full, context.startDirectory.string());
         co_return;
     }
 
@@ -74,7 +74,7 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
                     << "\n";
     } else if (options.command == "sessions") {
         std::shared_ptr<SessionLogFilter> filter = makeSessionLogFilter(options.filter);
-        const SessionLogList sessions = co_await SessionLogState::fetch(connection.config, filter);
+        const SessionLogList sessions = co_await fetchSessionLog(connection.config, filter);
         context.out << (options.json ? formatSessionsJson(sessions) : formatSessionTable(sessions));
     } else if (options.command == "settings") {
         const std::shared_ptr<RuntimeSettings> settings = co_await insights.getRuntimeSettings();
@@ -89,7 +89,7 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
         const HealthDateRange range = rangeNamed(options.range);
         const DateTime now = DateTime::now();
         const std::shared_ptr<const HealthData> data =
-            co_await HealthState::fetch(connection.config, range, now);
+            co_await fetchHealthData(connection.config, range, now);
         context.out << (options.json ? formatHealthJson(*data) : formatHealthText(*data));
     }
 }
@@ -97,15 +97,25 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
 } // namespace
 
 QCoro::Task<int> runCommand(CliOptions options, CliContext& context) {
+    std::exception_ptr error;
     try {
         co_await execute(options, context);
         context.out.flush();
-        co_return 0;
+        co_return kExitSuccess;
+    } catch (...) {
+        // Anything thrown, not only std::exception: an escaped one would leave the caller's
+        // waitFor without an answer.
+        error = std::current_exception();
+    }
+    try {
+        std::rethrow_exception(error);
     } catch (const std::exception& failure) {
         // Every failure text of the layers below is free of secrets: they never put one in a message.
         context.err << failure.what() << std::endl;
+    } catch (...) {
+        context.err << "Unknown failure" << std::endl;
     }
-    co_return 1;
+    co_return classifyFailure(error) == FailureKind::couldNotConnect ? kExitCouldNotConnect : kExitFailure;
 }
 
 int runCli(const std::vector<std::string>& arguments, CliContext& context) {
@@ -114,11 +124,11 @@ int runCli(const std::vector<std::string>& arguments, CliContext& context) {
         options = CliOptions::parse(arguments);
     } catch (const UsageError& error) {
         context.err << "corvane-cli: " << error.what() << "\n\n" << CliOptions::usage();
-        return 2;
+        return kExitUsage;
     }
     if (options.help) {
         context.out << CliOptions::usage();
-        return 0;
+        return kExitSuccess;
     }
     return QCoro::waitFor(runCommand(std::move(options), context));
 }

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -18,10 +19,20 @@ struct CliContext {
     std::ostream& err; // the one failure line
     EnvironmentMap environment;
     CallTimeouts timeouts;
+    // The directory the program started in: a relative --project and the source paths of "trace"
+    // are taken against it, whatever a connection does to the working directory.
+    std::filesystem::path startDirectory;
 };
 
-// Runs one parsed command and gives the exit status: 0 on success, 1 on a failure after writing one
-// line to err. Needs a running Qt event loop (or QCoro::waitFor) for the calls.
+// Exit statuses of a run.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitCouldNotConnect = 3;
+
+// Runs one parsed command and gives the exit status: kExitSuccess, or after writing one line to err
+// kExitCouldNotConnect when the server could not be reached (classifyFailure) and kExitFailure for
+// every other failure. Needs a running Qt event loop (or QCoro::waitFor) for the calls.
 QCoro::Task<int> runCommand(CliOptions options, CliContext& context);
 
 // The whole program: parses the arguments (after the program name), prints the usage for --help

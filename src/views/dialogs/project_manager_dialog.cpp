@@ -12,9 +12,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace corvane {
 namespace {
@@ -22,12 +26,25 @@ namespace {
 constexpr int kWidth = 500;
 constexpr int kListHeight = 200;
 
-std::optional<QString> pickDirectory(QWidget* parent) {
-    const QString chosen = QFileDialog::getExistingDirectory(parent);
-    if (chosen.isEmpty()) {
-        return std::nullopt;
-    }
-    return chosen;
+// The platform's directory picker, without a nested event loop. It is a child of the dialog, so it
+// cannot outlive it (the dialog deletes itself when closed).
+void pickDirectory(QWidget* parent, std::function<void(std::optional<QString>)> done) {
+    auto* picker = new QFileDialog(parent);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setFileMode(QFileDialog::Directory);
+    picker->setOption(QFileDialog::ShowDirsOnly);
+    auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
+    QObject::connect(picker, &QFileDialog::fileSelected, parent, [answer](const QString& chosen) {
+        if (*answer) {
+            std::exchange(*answer, nullptr)(chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen));
+        }
+    });
+    QObject::connect(picker, &QFileDialog::rejected, parent, [answer] {
+        if (*answer) {
+            std::exchange(*answer, nullptr)(std::nullopt);
+        }
+    });
+    picker->open();
 }
 
 // The list box: a divider-coloured border with corner radius 6 around the rows.
@@ -155,20 +172,6 @@ ProjectManagerDialog::ProjectManagerDialog(AppState& state, QWidget* parent)
     updateControls();
 }
 
-QString ProjectManagerDialog::projectPathFor(const QString& chosenDirectory) {
-    if (chosenDirectory.endsWith(QStringLiteral("_server"))) {
-        return chosenDirectory;
-    }
-    QString base = chosenDirectory;
-    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\')))) {
-        base.chop(1);
-    }
-    const qsizetype slash = std::max(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
-    const QString last = base.mid(slash + 1);
-    const QString separator = base.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/");
-    return base + separator + last + QStringLiteral("_server");
-}
-
 bool ProjectManagerDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -187,11 +190,19 @@ void ProjectManagerDialog::showEvent(QShowEvent* event) {
 
 void ProjectManagerDialog::addProject() {
     uiEnabledProvider_.set(false);
-    const std::optional<QString> chosen = picker_(this);
+    QPointer<ProjectManagerDialog> self(this);
+    picker_(this, [self](const std::optional<QString>& chosen) {
+        if (self) {
+            self->addChosen(chosen);
+        }
+    });
+}
+
+void ProjectManagerDialog::addChosen(const std::optional<QString>& chosen) {
     uiEnabledProvider_.set(true);
     if (chosen) {
         if (ProjectPtr project =
-                state_.projectListProvider.addProject(projectPathFor(*chosen).toStdString())) {
+                state_.projectListProvider.addProject(serverProjectPath(chosen->toStdString()))) {
             selectedProjectProvider_.set(std::move(project));
         }
     }
@@ -203,8 +214,7 @@ void ProjectManagerDialog::selectProject() {
     if (!project) {
         return;
     }
-    state_.projectProvider.set(project);
-    storeCurrentProjectInPrefs(state_.preferences(), project);
+    state_.projectListProvider.selectProject(project);
     accept();
 }
 

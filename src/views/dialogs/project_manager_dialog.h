@@ -20,17 +20,15 @@ class AppState;
 class ProjectManagerDialog : public QDialog {
     Q_OBJECT
 public:
-    // Asks the user for a directory; none when cancelled.
-    using DirectoryPicker = std::function<std::optional<QString>(QWidget* parent)>;
+    // Asks the user for a directory and hands the answer (none when cancelled) to done, now or later.
+    // The picker must not outlive parent: done is dropped when parent is gone.
+    using DirectoryPicker =
+        std::function<void(QWidget* parent, std::function<void(std::optional<QString>)> done)>;
 
     explicit ProjectManagerDialog(AppState& state, QWidget* parent = nullptr);
 
     // Replaces the platform's directory picker (tests).
     void setDirectoryPicker(DirectoryPicker picker) { picker_ = std::move(picker); }
-
-    // The directory read for a chosen one: itself when its name ends with "_server", otherwise its
-    // subdirectory named after it plus "_server" (shop -> shop/shop_server).
-    static QString projectPathFor(const QString& chosenDirectory);
 
     const ProjectPtr& highlightedProject() const { return selectedProjectProvider_.get(); }
 
@@ -40,6 +38,7 @@ protected:
 
 private:
     void addProject();
+    void addChosen(const std::optional<QString>& chosen);
     void selectProject();
     void removeHighlighted();
     void rebuildList();

@@ -1,77 +1,160 @@
 #include "views/exceptions/stack_trace_panel.h"
 
 #include "business/app_state.h"
-#include "extensions/stack_trace.h"
-#include "views/common/divider.h"
+#include "platforms/platform_helpers.h"
 #include "views/common/rounded_container.h"
-#include "views/exceptions/stack_trace_entry.h"
+#include "views/exceptions/stack_trace_delegate.h"
+#include "views/exceptions/stack_trace_model.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QScrollArea>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace corvane {
 namespace {
+
 constexpr int kMaxListHeight = 200;
+
+void showOpenEditorFailed(QWidget* parent) {
+    auto* dialog = new QDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Failed to Open Visual Studio Code"));
+    dialog->setFixedWidth(500);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->setSpacing(16);
+    auto* text =
+        new QLabel(QStringLiteral("Make sure that you have Visual Studio Code's command line utilites "
+                                  "installed to use this feature."));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->open();
 }
+
+// Awaits the launcher without blocking the window; the panel that asked may be gone by then.
+QCoro::Task<> openInEditor(PlatformHelpers* helpers, QString filePath, std::optional<int> line,
+                           std::optional<int> column, QString projectPath, QPointer<QWidget> window) {
+    bool opened = false;
+    if (helpers != nullptr) {
+        opened = co_await helpers->openVSCode(filePath, line, column, projectPath);
+    }
+    if (!opened && window) {
+        showOpenEditorFailed(window);
+    }
+}
+
+} // namespace
 
 StackTracePanel::StackTracePanel(AppState& state, const QString& stackTrace, QWidget* parent)
     : QWidget(parent)
     , state_(state)
-    , stackTrace_(stackTrace)
-    , scroll_(new QScrollArea)
-    , simplifyBox_(new QCheckBox(QStringLiteral("Simplify stack trace"))) {
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
+    , model_(new StackTraceModel(stackTrace, this))
+    , list_(new QListView)
+    , delegate_(new StackTraceDelegate(list_))
+    , simplifyBox_(new QCheckBox(QStringLiteral("Simplify stack trace")))
+    , highlight_(new QVariantAnimation(this)) {
+    list_->setAccessibleName(QStringLiteral("Stack trace"));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setSelectionMode(QAbstractItemView::NoSelection);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->setUniformItemSizes(true);
+    list_->setMouseTracking(true);
+    list_->viewport()->setAutoFillBackground(false); // the rounded box paints the card
+    list_->setItemDelegate(delegate_);
+    list_->setModel(model_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new RoundedContainer(scroll_, QMargins()));
+    layout->addWidget(new RoundedContainer(list_, QMargins()));
     layout->addWidget(simplifyBox_);
 
-    simplifyBox_->setChecked(simplify_);
+    simplifyBox_->setChecked(model_->simplify());
     connect(simplifyBox_, &QCheckBox::toggled, this, &StackTracePanel::setSimplify);
-    // Links depend on the current project's name.
-    connect(&state_.projectProvider, &CellBase::changed, this, &StackTracePanel::rebuild);
-    rebuild();
+    connect(model_, &QAbstractItemModel::modelReset, this, &StackTracePanel::fitHeight);
+    connect(list_, &QListView::clicked, this, &StackTracePanel::open);
+    connect(list_, &QListView::entered, this, [this](const QModelIndex& index) {
+        list_->viewport()->setCursor(model_->isLink(index.row()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
+
+    // The flash of a clicked link: from 1 to 0 in a straight line over 500 ms.
+    highlight_->setDuration(500);
+    highlight_->setStartValue(1.0);
+    highlight_->setEndValue(0.0);
+    connect(highlight_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { model_->setHighlight(flashRow_, value.toReal()); });
+
+    // Links depend on the current project's name, paths on the connection's project root.
+    connect(&state_.projectProvider, &CellBase::changed, this, &StackTracePanel::followProject);
+    connect(&state_.projectConfigProvider, &CellBase::changed, this, &StackTracePanel::followProject);
+    followProject();
+}
+
+bool StackTracePanel::simplify() const {
+    return model_->simplify();
 }
 
 void StackTracePanel::setSimplify(bool simplify) {
-    if (simplify == simplify_) {
-        return;
-    }
-    simplify_ = simplify;
+    highlight_->stop();
+    model_->setSimplify(simplify);
     simplifyBox_->setChecked(simplify);
-    rebuild();
 }
 
-void StackTracePanel::rebuild() {
-    StackTrace trace = StackTrace::parse(stackTrace_.toStdString());
-    if (simplify_) {
-        trace = trace.simplified(QDir::currentPath().toStdString());
-    }
+void StackTracePanel::followProject() {
+    highlight_->stop();
+    const ProjectPtr& project = state_.projectProvider.get();
+    model_->setProject(project ? std::optional<std::string>(project->name) : std::nullopt,
+                       state_.projectRoot());
+}
 
-    auto* list = new QWidget;
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const auto& frames = trace.frames();
-    for (size_t i = 0; i < frames.size(); ++i) {
-        column->addWidget(new StackTraceEntry(state_, frames[i], list));
-        if (i + 1 < frames.size()) {
-            column->addWidget(new Divider(Qt::Horizontal, list));
-        }
-    }
-    column->addStretch(1);
-    delete scroll_->takeWidget();
-    scroll_->setWidget(list);
-    list->setAutoFillBackground(false); // setWidget() turns it on; the rounded box paints the card
+void StackTracePanel::fitHeight() {
     // As tall as the frames, up to the limit; beyond it the list scrolls.
-    scroll_->setFixedHeight(std::min(list->sizeHint().height(), kMaxListHeight));
+    const int content = model_->rowCount() * delegate_->metrics().rowHeight();
+    list_->setFixedHeight(std::min(content, kMaxListHeight));
+}
+
+void StackTracePanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+        delegate_->restyle(*list_);
+        fitHeight();
+        list_->doItemsLayout();
+    }
+    QWidget::changeEvent(event);
+}
+
+void StackTracePanel::open(const QModelIndex& index) {
+    // Only a link reacts to a click, anywhere on its row.
+    if (!index.isValid() || !model_->isLink(index.row())) {
+        return;
+    }
+    flashRow_ = index.row();
+    highlight_->stop();
+    model_->setHighlight(flashRow_, 1.0); // jumps to 1 at once, then falls with the animation
+    highlight_->start();
+    const ProjectPtr project = state_.projectProvider.get();
+    if (!project) {
+        return;
+    }
+    const StackFrame& frame = model_->frame(index.row());
+    const QString filePath = QString::fromStdString(model_->sourceLink()->filePath(frame));
+    // The editor starts in the project root, the directory the file path is relative to.
+    openInEditor(state_.platformHelpers(), filePath, frame.line(), frame.column(),
+                 QString::fromStdString(state_.projectRoot()), QPointer<QWidget>(window()));
 }
 
 } // namespace corvane

@@ -3,33 +3,47 @@
 #include <QWidget>
 
 class QCheckBox;
-class QScrollArea;
+class QListView;
+class QModelIndex;
+class QVariantAnimation;
 
 namespace corvane {
 
 class AppState;
+class StackTraceDelegate;
+class StackTraceModel;
 
 // A server stack trace as a list of frames, innermost first, simplified by default so that the
 // runtime's and the framework's frames do not hide the project's own code. Frames in the current
-// project's server package are links that open the source in the code editor.
+// project's server package are links that open the source in the code editor. One list view over a
+// model: a trace of thousands of frames costs only the rows on screen.
 class StackTracePanel : public QWidget {
     Q_OBJECT
 public:
     StackTracePanel(AppState& state, const QString& stackTrace, QWidget* parent = nullptr);
 
-    bool simplify() const { return simplify_; }
+    bool simplify() const;
     void setSimplify(bool simplify);
 
-private:
-    class StackTraceEntry;
+    // The frames shown, and the list that shows them.
+    StackTraceModel* model() const { return model_; }
+    QListView* list() const { return list_; }
 
-    void rebuild();
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void followProject();
+    void fitHeight();
+    void open(const QModelIndex& index);
 
     AppState& state_;
-    QString stackTrace_;
-    bool simplify_ = true;
-    QScrollArea* scroll_;
+    StackTraceModel* model_;
+    QListView* list_;
+    StackTraceDelegate* delegate_;
     QCheckBox* simplifyBox_;
+    QVariantAnimation* highlight_;
+    int flashRow_ = -1;
 };
 
 } // namespace corvane

@@ -51,8 +51,7 @@ MainPage::MainPage(AppState& state, QWidget* parent)
 void MainPage::showConnection() {
     if (!connectionStatus(state_).connected) {
         // The pages go with the connection: their own state starts afresh with the next one.
-        delete page_;
-        page_ = nullptr;
+        dropPage();
         stack_->setCurrentWidget(noProject_);
         return;
     }
@@ -68,9 +67,21 @@ void MainPage::showSelectedPage() {
     if (!connectionStatus(state_).connected) {
         return;
     }
-    delete page_;
+    dropPage();
     page_ = createMainNavigationPage(selected, state_, connected_);
     pageHost_->addWidget(page_);
+}
+
+void MainPage::dropPage() {
+    if (!page_) {
+        return;
+    }
+    // The page may itself have caused the change that replaces it (its own button or cell), with its
+    // code still on the stack: it goes when control is back in the event loop.
+    page_->hide();
+    pageHost_->removeWidget(page_);
+    page_->deleteLater();
+    page_ = nullptr;
 }
 
 } // namespace corvane

@@ -21,6 +21,7 @@ public:
 private:
     void showConnection();
     void showSelectedPage();
+    void dropPage();
 
     AppState& state_;
     QStackedLayout* stack_;

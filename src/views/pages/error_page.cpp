@@ -1,6 +1,6 @@
 #include "views/pages/error_page.h"
 
-#include "client/call/corvane_client_exception.h"
+#include "business/failure_kind.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/icons.h"
@@ -112,25 +112,10 @@ ErrorPage::ErrorPage(AppState& state, std::exception_ptr error, std::optional<st
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto onDetails = [this] { openDetails(); };
-    if (isConnectionError(error_)) {
+    if (classifyFailure(error_) == FailureKind::couldNotConnect) {
         layout->addWidget(new ConnectionErrorPage(onDetails, this));
     } else {
         layout->addWidget(new UnknownErrorPage(onDetails, this));
-    }
-}
-
-bool ErrorPage::isConnectionError(const std::exception_ptr& error) {
-    if (!error) {
-        return false;
-    }
-    try {
-        std::rethrow_exception(error);
-    } catch (const CorvaneClientException&) {
-        return true;
-    } catch (const ConnectionFailure&) {
-        return true;
-    } catch (...) {
-        return false;
     }
 }
 

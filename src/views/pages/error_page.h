@@ -10,16 +10,14 @@ namespace corvane {
 
 class AppState;
 
-// The common page for a failed fetch: a failed connection (any status failure of the call layer, or
-// a refused, broken or unconnected socket) reads "Failed to connect", anything else "Some exception
-// happened". "Details" shows the error, its stack trace and the connection it happened on.
+// The common page for a failed fetch: "Failed to connect" when the failure is classified as
+// couldNotConnect (business/failure_kind.h), "Some exception happened" otherwise. "Details" shows the
+// error, its stack trace and the connection it happened on.
 class ErrorPage : public QWidget {
     Q_OBJECT
 public:
     ErrorPage(AppState& state, std::exception_ptr error, std::optional<std::string> stackTrace,
               QWidget* parent = nullptr);
-
-    static bool isConnectionError(const std::exception_ptr& error);
 
 private:
     class ErrorDetailsDialog;

@@ -1,0 +1,105 @@
+#include "views/exceptions/stack_trace_model.h"
+
+#include <iostream>
+
+namespace corvane {
+
+StackTraceModel::StackTraceModel(const QString& trace, QObject* parent)
+    : QAbstractListModel(parent)
+    , parsed_(StackTrace::parse(trace.toStdString())) {
+    built_.assign(shown().size(), false);
+}
+
+void StackTraceModel::setSimplify(bool simplify) {
+    if (simplify != simplify_) {
+        reset([&] { simplify_ = simplify; });
+    }
+}
+
+void StackTraceModel::setProject(std::optional<std::string> name, std::string root) {
+    reset([&] {
+        link_.reset();
+        if (name) {
+            link_.emplace(*name);
+        }
+        if (root != root_) {
+            // Folded runtime frames are shortened to their library, which depends on the root.
+            root_ = std::move(root);
+            simplified_.reset();
+        }
+    });
+}
+
+void StackTraceModel::reset(const std::function<void()>& change) {
+    beginResetModel();
+    change();
+    highlightedRow_ = -1;
+    highlightLevel_ = 0.0;
+    built_.assign(shown().size(), false);
+    endResetModel();
+}
+
+const std::vector<StackFrame>& StackTraceModel::shown() const {
+    if (!simplify_) {
+        return parsed_.frames();
+    }
+    if (!simplified_) {
+        simplified_ = parsed_.simplified(root_);
+    }
+    return simplified_->frames();
+}
+
+bool StackTraceModel::isLink(int row) const {
+    return link_ && link_->isLink(frame(row), root_);
+}
+
+void StackTraceModel::setHighlight(int row, qreal level) {
+    const int previous = highlightedRow_;
+    highlightedRow_ = row;
+    highlightLevel_ = level;
+    for (const int changed : {previous, row}) {
+        if (changed >= 0 && changed < rowCount()) {
+            const QModelIndex at = index(changed);
+            Q_EMIT dataChanged(at, at, {HighlightRole});
+        }
+    }
+}
+
+void StackTraceModel::markBuilt(int row) const {
+    if (row < 0 || static_cast<size_t>(row) >= built_.size() || built_[static_cast<size_t>(row)]) {
+        return;
+    }
+    built_[static_cast<size_t>(row)] = true;
+    if (link_) {
+        std::cout << "serverPackagePrefix: " << link_->serverPackagePrefix() << std::endl;
+    }
+}
+
+int StackTraceModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown().size());
+}
+
+QVariant StackTraceModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const StackFrame& shownFrame = frame(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(shownFrame.member());
+    case LocationRole:
+        return QString::fromStdString(shownFrame.location(root_));
+    case Qt::AccessibleTextRole:
+        return QString::fromStdString(shownFrame.member() + ", " + shownFrame.location(root_));
+    case Qt::ToolTipRole:
+        return QString::fromStdString(shownFrame.member() + "\n" + shownFrame.location(root_));
+    case IsLinkRole:
+        return isLink(index.row());
+    case HighlightRole:
+        return index.row() == highlightedRow_ ? highlightLevel_ : 0.0;
+    default:
+        return {};
+    }
+}
+
+} // namespace corvane

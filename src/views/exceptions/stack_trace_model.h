@@ -1,0 +1,64 @@
+#pragma once
+
+#include "extensions/source_link.h"
+#include "extensions/stack_trace.h"
+
+#include <QAbstractListModel>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+// The frames of one trace text, innermost first, simplified or in full. The text is parsed once; the
+// simplified form is made when first shown. Texts are made when a row is asked for, so nothing is
+// formatted for rows never shown.
+class StackTraceModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        LocationRole = Qt::UserRole + 1, // QString: library, line and column
+        IsLinkRole,                      // bool: the frame lies in the project's server package
+        HighlightRole,                   // qreal 0..1: the flash after a click
+    };
+
+    explicit StackTraceModel(const QString& trace, QObject* parent = nullptr);
+
+    bool simplify() const { return simplify_; }
+    void setSimplify(bool simplify);
+
+    // The project links and relative paths are for: its name (none: no frame is a link) and the root
+    // that file paths are shown relative to (empty: absolute).
+    void setProject(std::optional<std::string> name, std::string root);
+    const std::optional<SourceLink>& sourceLink() const { return link_; }
+
+    const StackFrame& frame(int row) const { return shown()[static_cast<size_t>(row)]; }
+    bool isLink(int row) const;
+
+    // The flash of one row; any other row's flash ends.
+    void setHighlight(int row, qreal level);
+
+    // Called when the view builds a row for display: writes the row's diagnostic line the first time
+    // after each change of the frames shown.
+    void markBuilt(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const std::vector<StackFrame>& shown() const;
+    void reset(const std::function<void()>& change);
+
+    StackTrace parsed_;
+    mutable std::optional<StackTrace> simplified_;
+    bool simplify_ = true;
+    std::optional<SourceLink> link_;
+    std::string root_;
+    mutable std::vector<bool> built_;
+    int highlightedRow_ = -1;
+    qreal highlightLevel_ = 0.0;
+};
+
+} // namespace corvane
