@@ -137,7 +137,7 @@ private Q_SLOTS:
             state.projectListProvider.removeProject(state.projectProvider.get());
         }
         QTRY_VERIFY(visibleLabel(dialog, "No project selected."));
-        QVERIFY(!dialog->findChild<ErrorContainer*>());
+        QTRY_VERIFY(!dialog->findChild<ErrorContainer*>()); // the old content goes on the next turn
 
         QPushButton* done = buttonIn(dialog, "Done");
         QVERIFY(done->isDefault());

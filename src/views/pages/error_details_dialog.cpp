@@ -60,7 +60,14 @@ ErrorPage::ErrorDetailsDialog::ErrorDetailsDialog(AppState& state, const std::ex
 }
 
 void ErrorPage::ErrorDetailsDialog::rebuild() {
-    delete shown_;
+    // The change that triggers a rebuild may come from a click inside the old content: let it
+    // finish its event before the widget goes.
+    if (shown_) {
+        shown_->hide();
+        area_->layout()->removeWidget(shown_);
+        shown_->deleteLater();
+        shown_ = nullptr;
+    }
     const ProjectPtr project = state_.projectProvider.get();
     if (!project) {
         auto* label = new QLabel(QStringLiteral("No project selected."));
