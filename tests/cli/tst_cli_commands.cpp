@@ -6,6 +6,7 @@
 #include "../sample_server/sample_server_process.h"
 #include "support/project_folder.h"
 
+#include "corvane_version.h"
 #include "protocol/service/protocol.h"
 #include "protocol/service/runtime_settings.h"
 #include "protocol/service/session_log_result.h"
@@ -364,6 +365,17 @@ private Q_SLOTS:
         const Run help = cli({"--help"});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: corvane-cli"));
+    }
+
+    void version() {
+        // The number CMake was configured with, whatever else is on the line.
+        const Run run = cli({"--version"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QStringLiteral("corvane-cli %1\n").arg(QLatin1String(corvane::kVersion)));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
+                    .match(QLatin1String(corvane::kVersion))
+                    .hasMatch());
+        QCOMPARE(run.err, QString());
     }
 
     void failedCalls_data() {

@@ -49,6 +49,10 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
             options.help = true;
             continue;
         }
+        if (option == "--version") {
+            options.version = true;
+            continue;
+        }
         if (option.size() > 1 && option[0] == '-' && option[1] != '-') {
             throw UsageError("Unknown option: " + option);
         }
@@ -124,7 +128,7 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
             options.full = true;
         }
     }
-    if (options.command.empty() && !options.help) {
+    if (options.command.empty() && !options.help && !options.version) {
         throw UsageError("No command given");
     }
     return options;
@@ -135,6 +139,7 @@ std::string CliOptions::usage() {
            "  --project DIR     a server project directory, read as the GUI reads one (default: the current\n"
            "                    directory)\n"
            "  --run-mode MODE   development (default), staging or production\n"
+           "  --version         print the version and exit\n"
            "\n"
            "Commands:\n"
            "  config                      check that the project's connection builds; prints the project,\n"

@@ -21,6 +21,7 @@ struct CliOptions {
     std::string runMode = "development";
     std::string command; // config, sessions, settings, clear-logs, endpoints, health, trace
     bool help = false;
+    bool version = false;
 
     SessionLogFilterChoice filter;      // sessions
     bool json = false;                  // sessions, settings, health

@@ -8,6 +8,7 @@
 #include "business/session_log_fetch.h"
 #include "cli/commands/cli_output.h"
 #include "client/call/service_key_manager.h"
+#include "corvane_version.h"
 #include "extensions/health_date_range.h"
 #include "protocol/service/endpoints/client.h"
 
@@ -128,6 +129,10 @@ int runCli(const std::vector<std::string>& arguments, CliContext& context) {
     }
     if (options.help) {
         context.out << CliOptions::usage();
+        return kExitSuccess;
+    }
+    if (options.version) {
+        context.out << "corvane-cli " << kVersion << "\n";
         return kExitSuccess;
     }
     return QCoro::waitFor(runCommand(std::move(options), context));
