@@ -1,17 +1,25 @@
+#include "accounts/account_authentication_key_manager.h"
+#include "accounts/account_service_address.h"
+#include "accounts/session_manager.h"
 #include "business/app_state.h"
 #include "business/preferences.h"
 #include "business/startup.h"
 #include "corvane_version.h"
 #include "platforms/platform_helpers_app.h"
+#include "protocol/account/endpoints/client.h"
+#include "shared/process_environment.h"
 #include "theme/theme.h"
 #include "views/navigation/corvane_gui_app.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QIcon>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -60,11 +68,31 @@ std::optional<int> answerInformationalArguments(int argc, char** argv) {
     return std::nullopt;
 }
 
+// Builds the root view once the account session knows who is signed in. A failure there stops the
+// tool: no view is shown without a session.
+QCoro::Task<> showRootWhenSessionReady(corvane::SessionManager& session, std::function<void()> showRoot) {
+    try {
+        co_await session.initialize();
+    } catch (const std::exception& error) {
+        std::cerr << "Start-up failed: " << error.what() << "\n";
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    showRoot();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = answerInformationalArguments(argc, argv)) {
         return *status;
+    }
+    std::string accountServiceHost;
+    try {
+        accountServiceHost = corvane::accountServiceHost(corvane::readProcessEnvironment());
+    } catch (const corvane::AccountServiceAddressError& error) {
+        std::cerr << error.what() << "\n";
+        return 2;
     }
     // Stored relative project paths resolve against this, once; connections move the working
     // directory later.
@@ -85,14 +113,23 @@ int main(int argc, char** argv) {
     corvane::StartupState startup =
         corvane::loadStartupState(prefs, queryPressedKeys(), std::cout, startDirectory);
 
-    // Account session: the key store, the account client and the signed-in session are created and
-    // initialised here, before the root view, once account sign-in lands. Until then the tool
-    // starts as if a user were signed in.
+    // Account session: the key store (run mode "production", over the preferences), the account
+    // client and the session; the root view is built once the session has loaded and refreshed.
+    const auto accountKeyManager = std::make_shared<corvane::AccountAuthenticationKeyManager>(
+        "production", corvane::SharedPreferenceStorage());
+    corvane::account::Client corvaneClient(accountKeyManager, accountServiceHost);
+    corvane::SessionManager sessionManager(corvaneClient.modules.auth);
 
     corvane::AppState state(prefs, std::move(startup), &platformHelpers);
 
-    corvane::CorvaneGuiApp window(state, systemAppearance);
-    window.resize(1200, 800);
-    window.show();
-    return QApplication::exec();
+    std::unique_ptr<corvane::CorvaneGuiApp> window;
+    const std::function<void()> showRoot = [&] {
+        window = std::make_unique<corvane::CorvaneGuiApp>(state, systemAppearance);
+        window->resize(1200, 800);
+        window->show();
+    };
+    showRootWhenSessionReady(sessionManager, showRoot);
+    const int status = QApplication::exec();
+    window.reset();
+    return status;
 }
