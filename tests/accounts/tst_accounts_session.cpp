@@ -7,6 +7,7 @@
 #include "protocol/account/protocol.h"
 #include "protocol/auth/endpoints/caller.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace corvane;
@@ -247,6 +248,29 @@ private Q_SLOTS:
         QCOMPARE(fx.pref(versionKey).toInt(), 2);
     }
 
+    // Preferences that cannot be written fail the refresh and the sign-out (false, listeners not
+    // told); a registration still signs in for the run, and the key is stored.
+    void preferencesCannotBeWritten() {
+        LoopbackServer server;
+        server.setAnswer(200, userJson);
+        AccountFixture fx(server.host());
+        QVERIFY(QDir().mkpath(fx.prefsPath())); // a folder where the file should be
+        int notified = 0;
+        fx.session->addListener([&] { ++notified; });
+
+        QCOMPARE(resultOf(fx.session->refreshSession()), false);
+        QVERIFY(fx.session->isSignedIn()); // replaced before the store failed
+        QCOMPARE(notified, 0);
+
+        resultOf(fx.session->registerSignedInUser(someUser(), 12, "PREFS-DOWN"));
+        QCOMPARE(notified, 1);
+        QCOMPARE(fx.storedKey(), std::optional<QString>("12:PREFS-DOWN"));
+
+        QCOMPARE(resultOf(fx.session->signOutDevice()), false);
+        QVERIFY(!fx.session->isSignedIn()); // the steps before the failure stay done
+        QCOMPARE(notified, 1);
+    }
+
     // A listener removed (even by another listener during a notification) is not called again.
     void listeners() {
         LoopbackServer server;
@@ -268,7 +292,10 @@ private Q_SLOTS:
 
     void instanceIsNewestSession() {
         LoopbackServer server;
+        // Asked before any session exists, it waits for the first one.
+        auto waiting = SessionManager::instance();
         AccountFixture fx(server.host());
+        QCOMPARE(resultOf(std::move(waiting)), fx.session.get());
         QCOMPARE(resultOf(SessionManager::instance()), fx.session.get());
         fx.restart();
         QCOMPARE(resultOf(SessionManager::instance()), fx.session.get());
