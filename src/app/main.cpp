@@ -10,6 +10,7 @@
 #include "shared/process_environment.h"
 #include "theme/theme.h"
 #include "views/navigation/corvane_gui_app.h"
+#include "views/navigation/system_appearance_watcher.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -100,8 +101,10 @@ int main(int argc, char** argv) {
     corvane::PlatformHelpersApp platformHelpers;
     QApplication app(argc, argv);
     // Taken before our own palette replaces the platform's.
+    const QByteArray themeOverride = qgetenv("CORVANE_THEME");
     const corvane::Appearance systemAppearance =
-        corvane::Theme::systemAppearance(QGuiApplication::palette(), qgetenv("CORVANE_THEME"));
+        corvane::Theme::systemAppearance(QGuiApplication::palette(), themeOverride);
+    corvane::SystemAppearanceWatcher appearanceWatcher(systemAppearance, themeOverride);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("corvane-gui"));
     QApplication::setApplicationVersion(QString::fromLatin1(corvane::kVersion));
@@ -124,8 +127,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<corvane::CorvaneGuiApp> window;
     const std::function<void()> showRoot = [&] {
-        window = std::make_unique<corvane::CorvaneGuiApp>(state, systemAppearance);
-        window->resize(1200, 800);
+        window = std::make_unique<corvane::CorvaneGuiApp>(state, systemAppearance, &appearanceWatcher);
         window->show();
     };
     showRootWhenSessionReady(sessionManager, showRoot);

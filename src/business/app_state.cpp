@@ -1,5 +1,6 @@
 #include "business/app_state.h"
 
+#include "business/preferences.h"
 #include "business/protocol_info_loader.h"
 
 #include <QTimer>
@@ -32,6 +33,40 @@ AppState::AppState(Preferences& prefs, StartupState startup, PlatformHelpers* pl
             dismissProjectRemovals();
         }
     });
+    rememberChoices();
+}
+
+void AppState::rememberChoices() {
+    if (const std::optional<QString> span = prefs_.healthSpan()) {
+        for (const HealthDateRange& preset : HealthDateRange::presets()) {
+            if (QString::fromStdString(preset.name) == *span) {
+                healthDateRangeProvider.set(preset);
+            }
+        }
+    }
+    connect(&healthDateRangeProvider, &CellBase::changed, this,
+            [this] { prefs_.setHealthSpan(QString::fromStdString(healthDateRangeProvider.get().name)); });
+
+    restoreFilterChoices();
+    connect(&projectProvider, &CellBase::changed, this, &AppState::restoreFilterChoices);
+    connect(&sessionLogFilter, &SessionLogFilterState::choicesChanged, this, [this] {
+        if (const ProjectPtr& project = projectProvider.get()) {
+            prefs_.setSessionFilterChoices(
+                QString::fromStdString(project->path),
+                {sessionLogFilter.open(), sessionLogFilter.slow(), sessionLogFilter.error()});
+        }
+    });
+}
+
+void AppState::restoreFilterChoices() {
+    // A project never filtered before keeps the choices in effect, as before they were remembered.
+    const ProjectPtr& project = projectProvider.get();
+    if (!project) {
+        return;
+    }
+    if (const auto choices = prefs_.sessionFilterChoices(QString::fromStdString(project->path))) {
+        sessionLogFilter.setOpenSlowError(choices->open, choices->slow, choices->error);
+    }
 }
 
 std::shared_ptr<ConfigHandler> AppState::connectProject() {

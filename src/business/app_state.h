@@ -76,6 +76,10 @@ public:
 
 private:
     std::shared_ptr<ConfigHandler> connectProject();
+    // The health span and, per project, the session filter's Open / Slow / Error choices are read
+    // from the preferences at start (and on each project change) and written back when they change.
+    void rememberChoices();
+    void restoreFilterChoices();
 
     Preferences& prefs_;
     PlatformHelpers* platformHelpers_;

@@ -1,11 +1,22 @@
 #include "business/preferences.h"
 
+#include <QUrl>
 #include <QVariant>
 
 namespace corvane {
 namespace {
 const QString kProjects = QStringLiteral("projects");
 const QString kCurrentProjectPath = QStringLiteral("current_project_path");
+const QString kWindowGeometry = QStringLiteral("window/geometry");
+const QString kSessionSplitter = QStringLiteral("sessions/splitter");
+const QString kSessionColumnWidths = QStringLiteral("sessions/column_widths");
+const QString kHealthSpan = QStringLiteral("health/span");
+const QString kSessionFilterGroup = QStringLiteral("session_filter");
+
+// A project path as one key: the settings formats read '/' and '\\' as group separators.
+QString projectKey(const QString& projectPath) {
+    return kSessionFilterGroup + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(projectPath));
+}
 } // namespace
 
 Preferences::Preferences()
@@ -43,6 +54,87 @@ void Preferences::setCurrentProjectPath(const std::optional<QString>& path) {
     } else {
         settings_->remove(kCurrentProjectPath);
     }
+    flush();
+}
+
+QByteArray Preferences::windowGeometry() const {
+    return settings_->value(kWindowGeometry).toByteArray();
+}
+
+void Preferences::setWindowGeometry(const QByteArray& geometry) {
+    settings_->setValue(kWindowGeometry, geometry);
+    flush();
+}
+
+QByteArray Preferences::sessionSplitterState() const {
+    return settings_->value(kSessionSplitter).toByteArray();
+}
+
+void Preferences::setSessionSplitterState(const QByteArray& state) {
+    settings_->setValue(kSessionSplitter, state);
+    flush();
+}
+
+QList<int> Preferences::sessionColumnWidths() const {
+    QList<int> widths;
+    // Stored as text; anything that is not a whole positive number drops the whole list.
+    for (const QString& text : settings_->value(kSessionColumnWidths).toStringList()) {
+        bool ok = false;
+        const int width = text.toInt(&ok);
+        if (!ok || width <= 0) {
+            return {};
+        }
+        widths.append(width);
+    }
+    return widths;
+}
+
+void Preferences::setSessionColumnWidths(const QList<int>& widths) {
+    QStringList texts;
+    for (int width : widths) {
+        texts.append(QString::number(width));
+    }
+    settings_->setValue(kSessionColumnWidths, texts);
+    flush();
+}
+
+std::optional<QString> Preferences::healthSpan() const {
+    if (!settings_->contains(kHealthSpan)) {
+        return std::nullopt;
+    }
+    return settings_->value(kHealthSpan).toString();
+}
+
+void Preferences::setHealthSpan(const QString& name) {
+    settings_->setValue(kHealthSpan, name);
+    flush();
+}
+
+std::optional<Preferences::SessionFilterChoices>
+Preferences::sessionFilterChoices(const QString& projectPath) const {
+    const QString key = projectKey(projectPath);
+    if (!settings_->contains(key)) {
+        return std::nullopt;
+    }
+    // An empty list reads back invalid: nothing chosen.
+    const QStringList chosen = settings_->value(key).toStringList();
+    return SessionFilterChoices{chosen.contains(QStringLiteral("open")),
+                                chosen.contains(QStringLiteral("slow")),
+                                chosen.contains(QStringLiteral("error"))};
+}
+
+void Preferences::setSessionFilterChoices(const QString& projectPath, const SessionFilterChoices& choices) {
+    QStringList chosen;
+    if (choices.open) {
+        chosen.append(QStringLiteral("open"));
+    }
+    if (choices.slow) {
+        chosen.append(QStringLiteral("slow"));
+    }
+    if (choices.error) {
+        chosen.append(QStringLiteral("error"));
+    }
+    settings_->setValue(projectKey(projectPath), chosen);
     flush();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,32 @@ public:
     // "current_project_path"
     std::optional<QString> currentProjectPath() const;
     void setCurrentProjectPath(const std::optional<QString>& path);
+
+    // The main window's geometry as QWidget::saveGeometry() writes it: size, position, maximised.
+    QByteArray windowGeometry() const;
+    void setWindowGeometry(const QByteArray& geometry);
+
+    // The sessions page's splitter between the table and the inspector (QSplitter::saveState()).
+    QByteArray sessionSplitterState() const;
+    void setSessionSplitterState(const QByteArray& state);
+
+    // The session table's column widths, first column first; empty when never stored.
+    QList<int> sessionColumnWidths() const;
+    void setSessionColumnWidths(const QList<int>& widths);
+
+    // The health page's span, by its name ("Last hour", ...).
+    std::optional<QString> healthSpan() const;
+    void setHealthSpan(const QString& name);
+
+    // The Open / Slow / Error choices of the session filter, per project (by its path).
+    struct SessionFilterChoices {
+        bool open = false;
+        bool slow = false;
+        bool error = false;
+        bool operator==(const SessionFilterChoices&) const = default;
+    };
+    std::optional<SessionFilterChoices> sessionFilterChoices(const QString& projectPath) const;
+    void setSessionFilterChoices(const QString& projectPath, const SessionFilterChoices& choices);
 
     QSettings& settings() { return *settings_; }
 

@@ -32,6 +32,13 @@ void SessionLogFilterState::setError(bool error) {
     update(errorProvider_.set(error));
 }
 
+void SessionLogFilterState::setOpenSlowError(bool open, bool slow, bool error) {
+    const bool openChanged = openProvider_.set(open);
+    const bool slowChanged = slowProvider_.set(slow);
+    const bool errorChanged = errorProvider_.set(error);
+    update(openChanged || slowChanged || errorChanged);
+}
+
 bool SessionLogFilterState::slowAndErrorEnabled() const {
     const auto& filter = sessionLogFilterProvider.get();
     return !(filter && filter->open);

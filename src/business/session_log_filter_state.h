@@ -38,6 +38,8 @@ public:
     void setOpen(bool open);
     void setSlow(bool slow);
     void setError(bool error);
+    // All three at once: one new filter (one fetch) however many of them change.
+    void setOpenSlowError(bool open, bool slow, bool error);
 
     // "Slow" and "Error" have no effect while the filter asks for open sessions.
     bool slowAndErrorEnabled() const;

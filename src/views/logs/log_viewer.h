@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class QSplitter;
 class QStackedLayout;
+class QTimer;
 
 namespace corvane {
 
@@ -14,7 +16,8 @@ class SessionLogTable;
 
 // The "Sessions" page: the filter bar above the latest sessions of the server (a spinner while they
 // load, the error page when the fetch failed), with the table beside the inspector of the chosen
-// session. It owns the page's state, so leaving the page drops the list and the selection.
+// session. It owns the page's state, so leaving the page drops the list and the selection. The
+// splitter between table and inspector and the table's column widths are kept in the preferences.
 class LogViewer : public QWidget {
     Q_OBJECT
 public:
@@ -26,14 +29,18 @@ public:
     // Null unless the sessions are shown.
     SessionLogTable* table() const { return table_; }
     SessionLogProperties* inspector() const { return inspector_; }
+    // Null unless the sessions are shown.
+    QSplitter* splitter() const { return splitter_; }
 
     // The refresh button: fetch again with the current filter, nothing selected.
     void refresh();
+    // The Log Settings button: a successful Clear Logs fetches again.
+    void openLogSettings();
 
 private:
     void showSessions();
     void showSelection();
-    void openLogSettings();
+    void rememberLayout();
 
     AppState& state_;
     SessionLogState* sessionLog_;
@@ -42,6 +49,9 @@ private:
     QWidget* content_ = nullptr;
     SessionLogTable* table_ = nullptr;
     SessionLogProperties* inspector_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    // A drag reports every step: the layout is written once it rests.
+    QTimer* rememberLayoutSoon_;
 };
 
 } // namespace corvane

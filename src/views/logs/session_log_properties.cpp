@@ -48,7 +48,7 @@ SessionLogProperties::SessionLogProperties(AppState& state, std::shared_ptr<Sess
     : QWidget(parent)
     , state_(state)
     , session_(std::move(session)) {
-    setFixedWidth(kWidth);
+    setMinimumWidth(kMinimumWidth);
     setAccessibleName(QStringLiteral("Session inspector"));
     header_ = new QLabel(QStringLiteral("Session Log Entry"));
     if (session_ && session_->sessionLogEntry) {

@@ -15,12 +15,14 @@ class EntryListView;
 class LogEntryListProp;
 
 // The inspector beside the session table: the chosen session (its identity, its error, its log
-// entries and its queries), or "Nothing selected". 400 wide, with a divider along its left edge.
+// entries and its queries), or "Nothing selected". 400 wide at first (the user may widen or narrow
+// it down to 300), with a divider along its left edge.
 // Rebuilt by the page whenever the selection changes.
 class SessionLogProperties : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 400;
+    static constexpr int kMinimumWidth = 300;
     static constexpr int kListHeight = 200;
     static constexpr int kLinesPerEntry = 3;
 

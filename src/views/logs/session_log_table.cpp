@@ -64,12 +64,30 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
             });
 }
 
+QList<int> SessionLogTable::columnWidthList() const {
+    QList<int> widths;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        widths.append(horizontalHeader()->sectionSize(column));
+    }
+    return widths;
+}
+
+void SessionLogTable::setColumnWidthList(const QList<int>& widths) {
+    const QSignalBlocker quiet(this);
+    for (int column = 0; column < std::min(int(widths.size()), model_->columnCount()); ++column) {
+        const ColumnWidths limits = columnWidths(column);
+        horizontalHeader()->resizeSection(column, std::clamp(widths[column], limits.minimum, limits.maximum));
+    }
+}
+
 void SessionLogTable::keepWithinLimits(int column, int /*oldSize*/, int newSize) {
     const ColumnWidths limits = columnWidths(column);
     const int allowed = std::clamp(newSize, limits.minimum, limits.maximum);
     if (allowed != newSize) {
         horizontalHeader()->resizeSection(column, allowed);
+        return; // reported by the resize just made
     }
+    Q_EMIT columnWidthsChanged();
 }
 
 } // namespace corvane

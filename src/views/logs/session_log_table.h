@@ -29,6 +29,16 @@ public:
 
     SessionLogTableModel* sessionModel() const { return model_; }
 
+    // Every column's width, first column first.
+    QList<int> columnWidthList() const;
+    // Widths as columnWidthList() gave them, each brought within its column's limits; missing
+    // columns keep theirs.
+    void setColumnWidthList(const QList<int>& widths);
+
+Q_SIGNALS:
+    // The user resized a column (after it was brought within its limits).
+    void columnWidthsChanged();
+
 private:
     void keepWithinLimits(int column, int oldSize, int newSize);
 

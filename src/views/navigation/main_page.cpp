@@ -3,10 +3,16 @@
 #include "business/app_state.h"
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
+#include "views/dialogs/log_settings_dialog.h"
+#include "views/health/health_viewer.h"
+#include "views/logs/log_viewer.h"
 #include "views/navigation/main_navigation_page.h"
+#include "views/navigation/main_shortcuts.h"
 #include "views/navigation/navigation_rail.h"
 #include "views/navigation/project_selector.h"
+#include "views/navigation/shortcut_sheet.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedLayout>
@@ -45,7 +51,44 @@ MainPage::MainPage(AppState& state, QWidget* parent)
             [this](int index) { state_.mainNavigationProvider.set(static_cast<MainNavigation>(index)); });
     connect(&state_.mainNavigationProvider, &CellBase::changed, this, &MainPage::showSelectedPage);
     connect(connectionStatus(state_).cell, &CellBase::changed, this, &MainPage::showConnection);
+    addShortcuts();
     showConnection();
+}
+
+void MainPage::addShortcuts() {
+    // The page commands live on the connected content, so they do nothing while no project is
+    // connected; the sheet is always there. Window-wide: a dialog's keys stay its own.
+    const auto add = [this](QWidget* owner, MainShortcut shortcut, auto&& run) {
+        auto* action = new QAction(mainShortcutDescription(shortcut), owner);
+        action->setShortcuts(mainShortcutKeys(shortcut));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        owner->addAction(action);
+    };
+    add(connected_, MainShortcut::refresh, [this] { refreshPage(); });
+    add(connected_, MainShortcut::showSessions,
+        [this] { state_.mainNavigationProvider.set(MainNavigation::sessions); });
+    add(connected_, MainShortcut::showHealth,
+        [this] { state_.mainNavigationProvider.set(MainNavigation::health); });
+    add(connected_, MainShortcut::logSettings, [this] { openLogSettings(); });
+    add(this, MainShortcut::shortcutSheet, [this] { showShortcutSheet(window()); });
+}
+
+void MainPage::refreshPage() {
+    if (auto* sessions = qobject_cast<LogViewer*>(page_)) {
+        sessions->refresh();
+    } else if (auto* health = qobject_cast<HealthViewer*>(page_)) {
+        health->health().refresh();
+    }
+}
+
+void MainPage::openLogSettings() {
+    // The sessions page reloads after a Clear Logs; elsewhere there is nothing to reload.
+    if (auto* sessions = qobject_cast<LogViewer*>(page_)) {
+        sessions->openLogSettings();
+    } else {
+        showLogSettingsDialog(state_, window(), {});
+    }
 }
 
 void MainPage::showConnection() {

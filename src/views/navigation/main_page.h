@@ -12,13 +12,20 @@ class AppState;
 class NavigationRail;
 
 // The window's content while signed in: with a connection, the navigation rail, the selected page
-// and the status bar; without one, only "No project configured".
+// and the status bar; without one, only "No project configured". Holds the window's keyboard
+// commands (see main_shortcuts.h).
 class MainPage : public QWidget {
     Q_OBJECT
 public:
     explicit MainPage(AppState& state, QWidget* parent = nullptr);
 
+    // The page shown for the selected destination; null without a connection.
+    QWidget* currentPage() const { return page_; }
+
 private:
+    void addShortcuts();
+    void refreshPage();
+    void openLogSettings();
     void showConnection();
     void showSelectedPage();
     void dropPage();

@@ -1,0 +1,78 @@
+#include "views/navigation/main_shortcuts.h"
+
+namespace corvane {
+namespace {
+
+// The keys of both lists, first ones first, each once.
+QList<QKeySequence> merged(QList<QKeySequence> keys, const QList<QKeySequence>& more) {
+    for (const QKeySequence& key : more) {
+        if (!key.isEmpty() && !keys.contains(key)) {
+            keys.append(key);
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
+QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut) {
+    switch (shortcut) {
+    case MainShortcut::refresh:
+        return merged(QKeySequence::keyBindings(QKeySequence::Refresh),
+                      {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    case MainShortcut::showSessions:
+        return {QKeySequence(Qt::CTRL | Qt::Key_1)};
+    case MainShortcut::showHealth:
+        return {QKeySequence(Qt::CTRL | Qt::Key_2)};
+    case MainShortcut::logSettings:
+        // Ctrl+, first: several desktops bind the standard key to nothing.
+        return merged({QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+                      QKeySequence::keyBindings(QKeySequence::Preferences));
+    case MainShortcut::shortcutSheet:
+        return merged(QKeySequence::keyBindings(QKeySequence::HelpContents),
+                      {QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Question)});
+    }
+    return {};
+}
+
+QString mainShortcutDescription(MainShortcut shortcut) {
+    switch (shortcut) {
+    case MainShortcut::refresh:
+        return QStringLiteral("Refresh the current page");
+    case MainShortcut::showSessions:
+        return QStringLiteral("Show Sessions");
+    case MainShortcut::showHealth:
+        return QStringLiteral("Show Health");
+    case MainShortcut::logSettings:
+        return QStringLiteral("Open Log Settings");
+    case MainShortcut::shortcutSheet:
+        return QStringLiteral("Show the keyboard shortcuts");
+    }
+    return {};
+}
+
+std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
+    std::vector<ShortcutSheetEntry> entries;
+    for (MainShortcut shortcut : {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
+                                  MainShortcut::logSettings}) {
+        entries.push_back({mainShortcutDescription(shortcut), mainShortcutKeys(shortcut)});
+    }
+    entries.push_back({QStringLiteral("Select the previous or next session"),
+                       {QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down)}});
+    entries.push_back(
+        {QStringLiteral("Open the chosen row of the inspector"), {QKeySequence(Qt::Key_Return)}});
+    entries.push_back({QStringLiteral("Close a dialog"), {QKeySequence(Qt::Key_Escape)}});
+    entries.push_back({mainShortcutDescription(MainShortcut::shortcutSheet),
+                       mainShortcutKeys(MainShortcut::shortcutSheet)});
+    return entries;
+}
+
+QString shortcutKeysText(const QList<QKeySequence>& keys) {
+    QStringList texts;
+    for (const QKeySequence& key : keys) {
+        texts.append(key.toString(QKeySequence::NativeText));
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace corvane
