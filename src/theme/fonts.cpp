@@ -1,10 +1,18 @@
 #include "theme/fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QWidget>
 
 namespace corvane {
 namespace {
+
+// The sizes given are for the usual 10-point system font. A user who set a larger one needs larger
+// text: the code styles grow by as much.
+qreal followSystemSize(qreal pointSize) {
+    const qreal system = QGuiApplication::font().pointSizeF();
+    return system > 10.0 ? pointSize + (system - 10.0) : pointSize;
+}
 
 // JetBrains Mono when installed, else the system's fixed-width font.
 QFont mono(qreal pointSize) {
@@ -14,7 +22,7 @@ QFont mono(qreal pointSize) {
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
     font.setWeight(QFont::Normal);
-    font.setPointSizeF(pointSize);
+    font.setPointSizeF(followSystemSize(pointSize));
     return font;
 }
 

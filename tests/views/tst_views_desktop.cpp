@@ -4,6 +4,7 @@
 #include "business/health_state.h"
 #include "business/session_log_state.h"
 #include "extensions/health_date_range.h"
+#include "theme/fonts.h"
 #include "views/dialogs/done_dialog.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/health/health_viewer.h"
@@ -467,6 +468,30 @@ private Q_SLOTS:
         QCOMPARE(QApplication::palette().color(QPalette::Window),
                  Theme::palette(Appearance::dark).color(QPalette::Window));
         Theme::apply(Appearance::light);
+    }
+
+    // The code styles keep their sizes with the usual system font and grow with a larger one, as the
+    // rest of the text (drawn in the system font) does.
+    void fontsFollowSystemSize_data() {
+        QTest::addColumn<qreal>("system");
+        QTest::addColumn<qreal>("code");
+        QTest::addColumn<qreal>("codeSmall");
+        QTest::newRow("9") << 9.0 << 10.5 << 10.0;
+        QTest::newRow("10") << 10.0 << 10.5 << 10.0;
+        QTest::newRow("14") << 14.0 << 14.5 << 14.0;
+    }
+    void fontsFollowSystemSize() {
+        QFETCH(qreal, system);
+        QFETCH(qreal, code);
+        QFETCH(qreal, codeSmall);
+        const QFont before = QApplication::font();
+        QFont font = before;
+        font.setPointSizeF(system);
+        QApplication::setFont(font);
+        const Fonts fonts = Fonts::of(Appearance::dark);
+        QApplication::setFont(before);
+        QCOMPARE(fonts.code.font.pointSizeF(), code);
+        QCOMPARE(fonts.codeSmall.font.pointSizeF(), codeSmall);
     }
 
     // Grabs of the window at the scales of common high-density screens, each in a process of its own
