@@ -7,6 +7,7 @@
 #include "support/project_folder.h"
 
 #include "corvane_version.h"
+#include "extensions/repeated_queries.h"
 #include "protocol/service/protocol.h"
 #include "protocol/service/runtime_settings.h"
 #include "protocol/service/session_log_result.h"
@@ -228,6 +229,57 @@ private Q_SLOTS:
                 }
             }
         }
+    }
+
+    // --repeated keeps exactly the fetched sessions with a repeated query, after the server's filter.
+    void repeatedSessions() {
+        const auto all = sessionsJson({});
+        QVERIFY(all);
+        std::vector<std::int64_t> expected;
+        for (const auto& session : all->sessionLog) {
+            if (hasRepeatedQuery(*session)) {
+                expected.push_back(*session->sessionLogEntry->id);
+            }
+        }
+        QVERIFY(!expected.empty() && expected.size() < all->sessionLog.size());
+        const auto ids = [](const std::shared_ptr<SessionLogResult>& result) {
+            std::vector<std::int64_t> out;
+            for (const auto& session : result->sessionLog) {
+                out.push_back(*session->sessionLogEntry->id);
+            }
+            return out;
+        };
+        const auto repeated = sessionsJson({"--repeated"});
+        QVERIFY(repeated);
+        QCOMPARE(ids(repeated), expected);
+        // Whole sessions, as received: the queries are all there.
+        QCOMPARE(repeated->sessionLog.front()->toString(),
+                 std::find_if(all->sessionLog.begin(), all->sessionLog.end(),
+                              [&](const auto& s) { return *s->sessionLogEntry->id == expected.front(); })
+                     ->get()
+                     ->toString());
+
+        // Combined with a server-side filter: the flagged ones among that filter's latest 100.
+        const auto orders = sessionsJson({"--endpoint", "order"});
+        const auto ofOrders = sessionsJson({"--endpoint", "order", "--repeated"});
+        QVERIFY(orders && ofOrders);
+        std::vector<std::int64_t> flaggedOrders;
+        for (const auto& session : orders->sessionLog) {
+            if (hasRepeatedQuery(*session)) {
+                flaggedOrders.push_back(*session->sessionLogEntry->id);
+            }
+        }
+        QVERIFY(flaggedOrders.size() > expected.size());
+        QCOMPARE(ids(ofOrders), flaggedOrders);
+        const auto ofProducts = sessionsJson({"--repeated", "--endpoint", "product"});
+        QVERIFY(ofProducts);
+        QVERIFY(ofProducts->sessionLog.empty());
+
+        const Run table = cli({"sessions", "--repeated"});
+        QCOMPARE(table.exitCode, 0);
+        const QStringList lines = table.out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), int(expected.size()) + 1);
+        QVERIFY(lines[1].contains(QRegularExpression(QStringLiteral(" %1 +order ").arg(expected.front()))));
     }
 
     void settings() {

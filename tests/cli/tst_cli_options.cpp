@@ -55,10 +55,10 @@ private Q_SLOTS:
                    return o.project == "x_server" && o.runMode == "staging" && o.command == "endpoints";
                });
         QTest::newRow("every session filter")
-            << "sessions --endpoint order --method create --open --slow --error --json"
+            << "sessions --endpoint order --method create --open --slow --error --repeated --json"
             << Check([](const CliOptions& o) {
                    return o.filter.endpoint == "order" && o.filter.method == "create" && o.filter.open &&
-                          o.filter.slow && o.filter.error && o.json;
+                          o.filter.slow && o.filter.error && o.repeated && o.json;
                });
         QTest::newRow("health range")
             << "health --range 5days"
@@ -99,6 +99,8 @@ private Q_SLOTS:
                                        << "Option --endpoint needs a value";
         QTest::newRow("flag with a value") << "sessions --open=yes"
                                            << "Option --open takes no value";
+        QTest::newRow("repeated on another command") << "health --repeated"
+                                                     << "Option --repeated does not apply to health";
         QTest::newRow("unknown run mode") << "--run-mode test config"
                                           << "Unknown run mode: test (development, staging or production)";
         QTest::newRow("unknown range") << "health --range week"

@@ -2,6 +2,7 @@
 // shuffled, health records laid out by granularity, and the endpoint catalogue's YAML shape.
 
 #include "client/serialization/serialization_manager.h"
+#include "extensions/repeated_queries.h"
 #include "extensions/stack_trace.h"
 #include "sample_server/core/endpoint_catalogue.h"
 #include "sample_server/core/health_data_set.h"
@@ -122,6 +123,32 @@ private Q_SLOTS:
         QVERIFY(sqlFailure);
         QVERIFY(futureCall);
         QVERIFY(streamWithTiedEntries);
+    }
+
+    // Some order reads and creations look up each item's product on its own; nothing else repeats a
+    // query shape often enough to be flagged.
+    void someOrdersQueryPerItem() {
+        int flagged = 0;
+        for (const auto& info : allSessions()) {
+            const std::vector<RepeatedQuery> repeated = repeatedQueries(*info);
+            if (repeated.empty()) {
+                continue;
+            }
+            ++flagged;
+            const SessionLogEntry& entry = *info->sessionLogEntry;
+            QCOMPARE(entry.endpoint.value_or(""), std::string("order"));
+            QVERIFY(entry.method == "create" || entry.method == "get");
+            QCOMPARE(repeated.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(repeated.front().shape),
+                     QStringLiteral(R"(select * from "product" where "id" = ?)"));
+            QVERIFY(repeated.front().totalDuration > 0);
+            if (!entry.isOpen.value_or(false)) {
+                QCOMPARE(entry.numQueries.value_or(-1), std::int64_t(info->queries.size()));
+            }
+        }
+        const auto sessions = allSessions();
+        QVERIFY2(flagged >= 3 && flagged * 20 < int(sessions.size()),
+                 qPrintable(QString("%1 of %2 sessions flagged").arg(flagged).arg(sessions.size())));
     }
 
     // Each session's entries share one running order, and the lists arrive shuffled.

@@ -21,7 +21,7 @@ bool accepts(const std::string& command, std::string_view option) {
         return command == "sessions" || command == "settings" || command == "health";
     }
     if (option == "--endpoint" || option == "--method" || option == "--open" || option == "--slow" ||
-        option == "--error") {
+        option == "--error" || option == "--repeated") {
         return command == "sessions";
     }
     if (option == "--range") {
@@ -115,6 +115,8 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
             options.filter.slow = true;
         } else if (option == "--error") {
             options.filter.error = true;
+        } else if (option == "--repeated") {
+            options.repeated = true;
         } else if (option == "--json") {
             options.json = true;
         } else if (option == "--range") {
@@ -144,9 +146,10 @@ std::string CliOptions::usage() {
            "Commands:\n"
            "  config                      check that the project's connection builds; prints the project,\n"
            "                              run mode, insights address and whether a service secret is set\n"
-           "  sessions [--endpoint E] [--method M] [--open] [--slow] [--error] [--json]\n"
+           "  sessions [--endpoint E] [--method M] [--open] [--slow] [--error] [--repeated] [--json]\n"
            "                              the latest 100 sessions passing the filter, as a table or as the\n"
-           "                              JSON of the answer (one line)\n"
+           "                              JSON of the answer (one line); --repeated keeps those of them\n"
+           "                              that ran one query shape 5 or more times\n"
            "  settings [--json]           the server's runtime log settings\n"
            "  clear-logs                  delete every stored session log\n"
            "  endpoints                   the endpoints and their methods\n"

@@ -10,6 +10,7 @@
 #include "client/call/service_key_manager.h"
 #include "corvane_version.h"
 #include "extensions/health_date_range.h"
+#include "extensions/repeated_queries.h"
 #include "protocol/service/endpoints/client.h"
 
 #include <filesystem>
@@ -75,7 +76,12 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
                     << "\n";
     } else if (options.command == "sessions") {
         std::shared_ptr<SessionLogFilter> filter = makeSessionLogFilter(options.filter);
-        const SessionLogList sessions = co_await fetchSessionLog(connection.config, filter);
+        SessionLogList sessions = co_await fetchSessionLog(connection.config, filter);
+        if (options.repeated) {
+            std::erase_if(sessions, [](const std::shared_ptr<SessionLogInfo>& session) {
+                return !session || !hasRepeatedQuery(*session);
+            });
+        }
         context.out << (options.json ? formatSessionsJson(sessions) : formatSessionTable(sessions));
     } else if (options.command == "settings") {
         const std::shared_ptr<RuntimeSettings> settings = co_await insights.getRuntimeSettings();

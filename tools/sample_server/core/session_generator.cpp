@@ -20,6 +20,9 @@ double seconds(std::int64_t microseconds) {
     return static_cast<double>(microseconds) / 1e6;
 }
 
+// Enough look-ups of one shape for the tool to flag them (it flags five or more).
+constexpr std::int64_t fewestItemsPerOrder = 5;
+
 const std::vector<std::string> messageNames = {"OrderStatusChanged", "ShipmentUpdate", "DeliveryEstimate"};
 
 } // namespace
@@ -142,6 +145,11 @@ void SessionGenerator::call(Session& session, const Subject& subject, bool mayFa
             lastQuery = queries.back();
         }
     }
+    const int itemQueries = perItemQueries(session, subject, spanUs, slow);
+    if (itemQueries > 0) {
+        lastQuery = session.info->queries.back();
+        lastQueryOffset = spanUs;
+    }
     const int logCount = static_cast<int>(random_.uniformInt(0, 4));
     for (int i = 0; i < logCount; ++i) {
         addLog(session, random_.uniformInt(0, spanUs), subject, std::nullopt);
@@ -168,10 +176,36 @@ void SessionGenerator::call(Session& session, const Subject& subject, bool mayFa
     } else {
         entry.isOpen = false;
         entry.duration = seconds(durationUs);
-        entry.numQueries = queryCount;
+        entry.numQueries = queryCount + itemQueries;
         entry.slow = slow;
         entry.touched = at(session.startUs + durationUs);
     }
+}
+
+int SessionGenerator::perItemQueries(Session& session, const Subject& subject, std::int64_t spanUs,
+                                     bool slow) {
+    if (!subject.source || subject.source->name != "order") {
+        return 0;
+    }
+    const std::string& method = subject.source->methods[subject.methodIndex].name;
+    if ((method != "create" && method != "get") || !random_.chance(0.5)) {
+        return 0;
+    }
+    // The order's items, then each item's product looked up on its own: one query per item, in a
+    // steady rhythm after the first.
+    const int items = static_cast<int>(random_.uniformInt(fewestItemsPerOrder, 14));
+    const std::string orderId = std::to_string(random_.uniformInt(1000, 9999));
+    std::int64_t offset = random_.uniformInt(0, spanUs / 4);
+    auto lookUp = [&](std::string sql) {
+        auto query = addQuery(session, offset, subject, std::nullopt, slow && random_.chance(0.2));
+        query->query = std::move(sql);
+        offset = std::min(spanUs, offset + random_.uniformInt(0, spanUs / (items + 2) + 1));
+    };
+    lookUp("SELECT * FROM \"order_item\" WHERE \"orderId\" = " + orderId);
+    for (int i = 0; i < items; ++i) {
+        lookUp("SELECT * FROM \"product\" WHERE \"id\" = " + std::to_string(random_.uniformInt(1, 5000)));
+    }
+    return items + 1;
 }
 
 void SessionGenerator::stream(Session& session) {

@@ -50,6 +50,10 @@ private:
     // The common body of calls: queries, logs, and the outcome (slow, failed or open).
     void call(Session& session, const Subject& subject, bool mayFail, bool mayStayOpen);
 
+    // For some order reads and creations, the order's items and then each item's product one by
+    // one, the pattern the tool flags as a repeated query. Returns how many queries it added.
+    int perItemQueries(Session& session, const Subject& subject, std::int64_t spanUs, bool slow);
+
     void addLog(Session& session, std::int64_t offsetUs, const Subject& subject,
                 std::optional<std::int64_t> messageId);
     std::shared_ptr<QueryLogEntry> addQuery(Session& session, std::int64_t offsetUs, const Subject& subject,
