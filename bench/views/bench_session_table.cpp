@@ -29,8 +29,34 @@ void sessionTableShown(benchmark::State& state) {
     state.counters["sessions"] = double(result->sessionLog.size());
 }
 
+// The answer as it arrives, decoded alone: the yardstick of answerToTable.
+void answerDecoded(benchmark::State& state) {
+    const std::string& text = bench::answer(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        auto result = service::Protocol::instance().decode<std::shared_ptr<SessionLogResult>>(text);
+        benchmark::DoNotOptimize(result.get());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+}
+
+// The whole way from the answer's bytes to the table on screen: decoded, sorted, laid out, painted.
+void answerToTable(benchmark::State& state) {
+    const std::string& text = bench::answer(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        auto result = service::Protocol::instance().decode<std::shared_ptr<SessionLogResult>>(text);
+        sortSessionLogEntries(result->sessionLog);
+        SessionLogTable table(result->sessionLog, {});
+        table.resize(1200, 700);
+        QPixmap frame = table.grab();
+        benchmark::DoNotOptimize(frame.cacheKey());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+}
+
 } // namespace
 
+BENCHMARK(answerDecoded)->Args({100, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK(answerToTable)->Args({100, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(sessionTableShown)->Args({100, 50})->Args({100, 1000})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "accounts/account_authentication_key_manager.h"
 #include "accounts/account_service_address.h"
 #include "accounts/session_manager.h"
+#include "app/first_frame_report.h"
 #include "business/app_state.h"
 #include "business/preferences.h"
 #include "business/startup.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<corvane::CorvaneGuiApp> window;
     const std::function<void()> showRoot = [&] {
         window = std::make_unique<corvane::CorvaneGuiApp>(state, systemAppearance, &appearanceWatcher);
+        corvane::FirstFrameReport::watch(window.get());
         window->show();
     };
     showRootWhenSessionReady(sessionManager, showRoot);
