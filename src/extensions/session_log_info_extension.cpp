@@ -8,12 +8,16 @@ namespace {
 
 template <class Entry> void sortByOrder(std::vector<std::shared_ptr<Entry>>& entries) {
     // Entries missing from a hand-built record sort last instead of crashing the comparison.
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    const auto before = [](const auto& a, const auto& b) {
         if (!a || !b) {
             return a && !b;
         }
         return a->order < b->order;
-    });
+    };
+    // Servers send entries in order: one pass finds that, where sorting would copy them all aside.
+    if (!std::is_sorted(entries.begin(), entries.end(), before)) {
+        std::stable_sort(entries.begin(), entries.end(), before);
+    }
 }
 
 template <class Entry> bool belongsTo(const Entry& entry, const MessageLogEntry& message) {
