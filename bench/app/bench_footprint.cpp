@@ -3,9 +3,9 @@
 //
 //   bench_footprint answer FILE       writes the 100 x 1,000 entry answer of the benchmarks to FILE
 //   bench_footprint bare              a bare window with one label: its peak memory
-//   bench_footprint load FILE         the same window, then a session log answer read from FILE taken
-//                                     as the call layer takes an answer (bytes of a reply, copied into
-//                                     text, decoded) and shown in the session table: peak memory
+//   bench_footprint load FILE         the same window, then a session log answer served from FILE by a
+//                                     second process, fetched through the tool's client and shown in
+//                                     the session table: peak memory
 //   bench_footprint refresh N         the tool's window on a sample server's project, the sessions
 //                                     page refreshed N times after a warm-up: resident memory growth
 //   bench_footprint idle SECONDS      the same window with the sessions loaded, then the event loop
@@ -17,7 +17,9 @@
 #include "business/preferences.h"
 #include "business/session_log_state.h"
 #include "business/startup.h"
+#include "client/call/service_key_manager.h"
 #include "extensions/session_log_info_extension.h"
+#include "protocol/service/endpoints/client.h"
 #include "protocol/service/protocol.h"
 #include "support/session_log_answer.h"
 #include "theme/theme.h"
@@ -29,11 +31,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QCoro/QCoroTask>
+#include <httplib.h>
+
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -58,11 +65,18 @@ long statusKb(const std::string& name) {
     return -1;
 }
 
+// Outside exec() processEvents() leaves objects given to deleteLater() alone: they are deleted here
+// explicitly, as the running event loop of the tool would, or they would pile up as a false leak.
+void deleteLaterNow() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void settle(int ms = 200) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        deleteLaterNow();
     }
 }
 
@@ -97,19 +111,52 @@ int bare() {
     return 0;
 }
 
-int load(const QString& path) {
-    BareWindow bare;
+// Serves the file's bytes to every POST, from a process of its own so they do not count here.
+int serve(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "Cannot read %s\n", qPrintable(path));
         return 1;
     }
+    const QByteArray bytes = file.readAll();
+    const std::string body(bytes.constData(), std::size_t(bytes.size()));
+    httplib::Server server;
+    server.set_tcp_nodelay(true);
+    server.Post(R"(/.*)", [&body](const httplib::Request&, httplib::Response& response) {
+        response.set_content(body, "application/json; charset=utf-8");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::printf("%d\n", port);
+    std::fflush(stdout);
+    server.listen_after_bind();
+    return 0;
+}
+
+QCoro::Task<SessionLogList> fetch(service::Client& client) {
+    const std::optional<std::int64_t> count = 100;
+    const std::shared_ptr<SessionLogFilter> filter;
+    std::shared_ptr<SessionLogResult> result = co_await client.insights.getSessionLog(count, filter);
+    co_return std::move(result->sessionLog);
+}
+
+// The answer fetched through the tool's own client from a server holding FILE, sorted as the page
+// sorts it and shown in the session table.
+int load(const QString& path) {
+    QProcess server;
+    server.setProgram(QCoreApplication::applicationFilePath());
+    server.setArguments({"serve", path});
+    server.start();
+    const int port = server.waitForReadyRead(10000) ? server.readLine().trimmed().toInt() : 0;
+    if (port <= 0) {
+        std::fprintf(stderr, "The answer server did not start\n");
+        return 1;
+    }
+    BareWindow bare;
     SessionLogList sessions;
     {
-        // As the call layer holds an answer: the reply's bytes, then its text.
-        const QByteArray raw = file.readAll();
-        const std::string text = raw.toStdString();
-        sessions = service::Protocol::instance().decode<std::shared_ptr<SessionLogResult>>(text)->sessionLog;
+        service::Client client(QStringLiteral("http://127.0.0.1:%1/").arg(port).toStdString(),
+                               std::make_shared<ServiceKeyManager>("GUI", "bench"));
+        sessions = QCoro::waitFor(fetch(client));
     }
     sortSessionLogEntries(sessions);
     auto* table = new SessionLogTable(sessions, {});
@@ -117,6 +164,8 @@ int load(const QString& path) {
     settle();
     bare.window.repaint();
     std::printf("vmhwm-kb %ld\n", statusKb("VmHWM"));
+    server.kill();
+    server.waitForFinished(5000);
     return 0;
 }
 
@@ -164,6 +213,7 @@ struct ServedWindow {
                 return false;
             }
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            deleteLaterNow();
         }
         return true;
     }
@@ -194,14 +244,23 @@ int refresh(int times) {
     }
     settle();
     const long before = statusKb("VmRSS");
+    const std::size_t heapBefore = mallinfo2().uordblks;
     if (!served.refresh(times)) {
         return 1;
     }
     settle();
     const long after = statusKb("VmRSS");
+    const std::size_t heapAfter = mallinfo2().uordblks;
     std::printf("growth-kb %ld\n", after - before);
-    std::fprintf(stderr, "resident %ld kB after the warm-up, %ld kB after %d refreshes\n", before, after,
-                 times);
+    // The heap in use tells a leak from pages the allocator merely keeps; the style's pixmap cache
+    // (bounded by QPixmapCache::cacheLimit()) is told apart by emptying it.
+    QPixmapCache::clear();
+    const std::size_t heapCleared = mallinfo2().uordblks;
+    std::fprintf(stderr,
+                 "resident %ld kB after the warm-up, %ld kB after %d refreshes; heap in use %zu kB, then %zu "
+                 "kB, %zu kB without the pixmap cache (limit %d kB)\n",
+                 before, after, times, heapBefore / 1024, heapAfter / 1024, heapCleared / 1024,
+                 QPixmapCache::cacheLimit());
     return 0;
 }
 
@@ -240,6 +299,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "bare") {
         return bare();
+    }
+    if (mode == "serve" && args.size() == 3) {
+        return serve(args[2]);
     }
     if (mode == "load" && args.size() == 3) {
         return load(args[2]);

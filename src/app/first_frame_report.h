@@ -7,7 +7,10 @@
 //   first-frame-ms <ms since the process started, from /proc> realtime-us <wall clock of the frame>
 //
 // The wall clock lets the caller measure from the moment it started the process, to the microsecond.
+// With the value "content" the frame counted is the first that shows rows in a list or table (the
+// sessions of the opened project), not the first frame of the window.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -34,7 +37,7 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override {
         if (!seen_ && event->type() == QEvent::Paint && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->window() == window_) {
+            static_cast<QWidget*>(object)->window() == window_ && (!content_ || showsRows(object))) {
             seen_ = true;
             // Queued, so the whole window has been drawn and flushed when the time is taken.
             QTimer::singleShot(0, this, [] {
@@ -48,7 +51,14 @@ public:
 private:
     explicit FirstFrameReport(QWidget* window)
         : QObject(window)
-        , window_(window) {}
+        , window_(window)
+        , content_(qgetenv("CORVANE_REPORT_FIRST_FRAME") == "content") {}
+
+    // Whether the painted widget is the viewport of a list or table that has rows.
+    static bool showsRows(QObject* painted) {
+        const auto* view = qobject_cast<QAbstractItemView*>(painted->parent());
+        return view && view->viewport() == painted && view->model() && view->model()->rowCount() > 0;
+    }
 
     static double secondsOf(clockid_t clock) {
         timespec t{};
@@ -79,6 +89,7 @@ private:
     }
 
     QWidget* window_;
+    bool content_;
     bool seen_ = false;
 };
 

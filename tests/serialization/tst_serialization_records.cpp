@@ -297,6 +297,44 @@ private Q_SLOTS:
         QCOMPARE(children[1]->name, std::string("second"));
     }
 
+    // An answer handed over whole: its text is released once parsed, and what was read from it stays,
+    // with or without the parser's padding, and for a decode inside that decode.
+    void decodeTakingKeepsWhatItReadFromTheReleasedText_data() {
+        QTest::addColumn<bool>("padded");
+        QTest::newRow("padded") << true;
+        QTest::newRow("not padded") << false;
+    }
+    void decodeTakingKeepsWhatItReadFromTheReleasedText() {
+        QFETCH(bool, padded);
+        TestRegistry registry;
+        const std::string longName(200, 'x');
+        const auto take = [padded](const std::string& json) {
+            std::string text;
+            text.reserve(json.size() + (padded ? simdjson::SIMDJSON_PADDING : 0));
+            text = json;
+            return text;
+        };
+        const auto children =
+            registry
+                .decodeTaking(take("[{\"name\":\"" + longName + "\\n\",\"size\":2},{\"name\":\"b\"}]"),
+                              RequestedType::listOf(RequestedType("Child")))
+                .as<std::vector<std::shared_ptr<Child>>>();
+        QCOMPARE(children.size(), std::size_t(2));
+        QCOMPARE(children[0]->name, longName + "\n");
+        QCOMPARE(children[0]->size, std::optional<std::int64_t>(2));
+        QCOMPARE(children[1]->name, std::string("b"));
+
+        const auto embedded =
+            registry
+                .decodeTaking(take("[\"{\\\"name\\\":\\\"inner, longer than a short text\\\"}\"]"),
+                              RequestedType::listOf(RequestedType("Embedded")))
+                .as<std::vector<std::shared_ptr<Child>>>();
+        QCOMPARE(embedded.size(), std::size_t(1));
+        QCOMPARE(embedded[0]->name, std::string("inner, longer than a short text"));
+
+        QVERIFY_THROWS_EXCEPTION(FormatError, registry.decodeTaking(take("{\"a\":"), RequestedType("int")));
+    }
+
     void decodeFailures() {
         TestRegistry registry;
         QVERIFY_THROWS_EXCEPTION(FormatError, registry.decode("{\"a\":", RequestedType("int")));

@@ -195,7 +195,10 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
         throw ConnectionFailure(connectionFailureText(*replyRaw, address));
     }
     const QByteArray raw = replyRaw->isOpen() ? replyRaw->readAll() : QByteArray();
-    std::string text = raw.toStdString();
+    // Room for the parser's padding, so the decoder reads this text itself instead of a copy.
+    std::string text;
+    text.reserve(std::size_t(raw.size()) + simdjson::SIMDJSON_PADDING);
+    text.assign(raw.constData(), std::size_t(raw.size()));
     if (!simdjson::validate_utf8(text.data(), text.size())) {
         throw FormatError("The answer from " + address + " is not valid UTF-8");
     }

@@ -71,7 +71,7 @@ QCoro::Task<DecodedValue> CorvaneClientShared::callServerEndpoint(std::string en
     if (!resultType) {
         co_return DecodedValue();
     }
-    co_return registry.decode(answer, *resultType);
+    co_return registry.decodeTaking(std::move(answer), *resultType);
 }
 
 QCoro::Task<> CorvaneClientShared::updateStreamingConnectionAuthenticationKey(std::optional<std::string>) {

@@ -6,6 +6,7 @@
 #include "util/errors.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -62,6 +63,8 @@ struct DecodeScratch {
 
 thread_local DecodeScratch scratch;
 
+constexpr std::size_t kReleaseIndexAbove = 4u << 20;
+
 // Parses text (padded when `padded`); a document refused only for a number out of range is parsed
 // again with such numbers rewritten (see rewriteOutOfRangeNumbers).
 simdjson::dom::element parseOrThrow(simdjson::dom::parser& parser, std::string_view text, bool padded,
@@ -78,32 +81,58 @@ simdjson::dom::element parseOrThrow(simdjson::dom::parser& parser, std::string_v
     return root;
 }
 
-template <class F> auto withParsed(JsonText json, F&& use) {
+// Parses json, calls parsed() (the text is no longer needed from then on), then use(root).
+template <class F, class Parsed> auto withParsed(JsonText json, F&& use, Parsed&& parsed) {
     const std::string_view text = json.text();
     simdjson::padded_string rewritten;
     if (scratch.busy) {
         simdjson::dom::parser parser;
-        return use(parseOrThrow(parser, text, json.isPadded(), rewritten));
+        const simdjson::dom::element root = parseOrThrow(parser, text, json.isPadded(), rewritten);
+        parsed();
+        return use(root);
     }
     struct Busy {
         Busy() { scratch.busy = true; }
         ~Busy() { scratch.busy = false; }
     } busy;
+    simdjson::dom::element root;
     if (json.isPadded()) {
-        return use(parseOrThrow(scratch.parser, text, true, rewritten));
+        root = parseOrThrow(scratch.parser, text, true, rewritten);
+    } else {
+        if (scratch.buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) {
+            scratch.buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
+        }
+        std::copy(text.begin(), text.end(), scratch.buffer.begin());
+        root = parseOrThrow(scratch.parser, std::string_view(scratch.buffer.data(), text.size()), true,
+                            rewritten);
     }
-    if (scratch.buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) {
-        scratch.buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
+    // The structural index of a large document (four bytes for each of its bytes, tens of megabytes
+    // touched for a big answer) is not needed once the document is built: released before the
+    // records are made, it does not add to the peak beside them. Small answers keep it for reuse.
+    if (text.size() >= kReleaseIndexAbove) {
+        // A failure leaves no index either; the next parse allocates one as it would anyway.
+        [[maybe_unused]] const simdjson::error_code released =
+            scratch.parser.allocate(0, scratch.parser.max_depth());
     }
-    std::copy(text.begin(), text.end(), scratch.buffer.begin());
-    return use(
-        parseOrThrow(scratch.parser, std::string_view(scratch.buffer.data(), text.size()), true, rewritten));
+    parsed();
+    return use(root);
+}
+
+template <class F> auto withParsed(JsonText json, F&& use) {
+    return withParsed(json, std::forward<F>(use), [] {});
 }
 
 } // namespace
 
 DecodedValue SerializationManager::decode(JsonText text, const RequestedType& type) const {
     return withParsed(text, [&](simdjson::dom::element root) { return deserialize(root, type); });
+}
+
+DecodedValue SerializationManager::decodeTaking(std::string&& text, const RequestedType& type) const {
+    std::string owned = std::move(text);
+    return withParsed(
+        JsonText(owned), [&](simdjson::dom::element root) { return deserialize(root, type); },
+        [&owned] { std::string().swap(owned); });
 }
 
 DecodedValue SerializationManager::decodeWithType(JsonText text) const {

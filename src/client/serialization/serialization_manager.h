@@ -32,6 +32,11 @@ public:
 
     // Parses text (FormatError when it is no JSON) and deserializes it as type.
     DecodedValue decode(JsonText text, const RequestedType& type) const;
+    // The same for an answer handed over whole: the text is released as soon as it is parsed (the
+    // parsed document holds its own copy of every string), so a 20 MB answer is not kept in memory
+    // beside the records made from it. Reserve simdjson::SIMDJSON_PADDING spare bytes in it to spare
+    // a padded copy as well.
+    DecodedValue decodeTaking(std::string&& text, const RequestedType& type) const;
     // The typed front-end: the requested type is requestedTypeOf<T>().
     //   auto result = registry.decode<std::shared_ptr<SessionLogResult>>(body);
     template <class T> T decode(JsonText text) const {
