@@ -120,7 +120,11 @@ void BM_ShowInspector(benchmark::State& state) {
     }
     state.counters["lists_drawn"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ShowInspector)->Args({600, 300, 100})->Args({1000, 500, 0})->Args({1000, 500, 50})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowInspector)
+    ->Args({600, 300, 100})
+    ->Args({1000, 500, 0})
+    ->Args({1000, 500, 50})
+    ->Unit(benchmark::kMillisecond);
 
 // The same, until every row of both lists has been laid out (the scroll bars know the full height).
 void BM_InspectorFullyLaidOut(benchmark::State& state) {
