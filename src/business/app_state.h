@@ -8,6 +8,7 @@
 #include "business/startup.h"
 #include "extensions/health_date_range.h"
 #include "extensions/protocol_info.h"
+#include "protocol/auth/user_info.h"
 #include "state/async_cell.h"
 #include "state/cell.h"
 #include "state/computed_cell.h"
@@ -53,6 +54,12 @@ public:
     Cell<std::string> runModeProvider{"development"};
     Cell<ThemeMode> themeModeProvider{ThemeMode::system};
     Cell<MainNavigation> mainNavigationProvider{MainNavigation::sessions};
+    // The signed-in account user, none while signed out: the root view copies the account session's
+    // user here on every notice of the session and shows the sign-in page while it is none.
+    Cell<std::shared_ptr<UserInfo>> userInfoProvider;
+    // The consent choices of the sign-in form; they outlive a sign-out and the form.
+    Cell<bool> acceptTermsProvider{false};
+    Cell<bool> joinMailingListProvider{true};
     ProjectListState projectListProvider;
     // The connection to the current project's server in the current run mode, or none. A project whose
     // configuration fails is reported on standard output and removed after the next frame.

@@ -5,6 +5,7 @@
 #include "views/navigation/home.h"
 #include "views/navigation/project_selector.h"
 
+#include "account_test_support.h"
 #include "view_test_support.h"
 
 #include <QAbstractButton>
@@ -68,7 +69,8 @@ private Q_SLOTS:
         AppState& state = f.start();
         QVERIFY(state.shouldShowProjectManager());
 
-        CorvaneGuiApp window(state, Appearance::light);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
         window.resize(900, 600);
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvane"));
@@ -98,7 +100,8 @@ private Q_SLOTS:
         AppState& state = f.start({path}, path);
         QVERIFY(!state.shouldShowProjectManager());
 
-        CorvaneGuiApp window(state, Appearance::light);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
         window.resize(900, 600);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -129,7 +132,8 @@ private Q_SLOTS:
         Fixture f;
         const QString path = writeProject(f.dir.path(), "shop_server", "shop");
         AppState& state = f.start({path}, path);
-        CorvaneGuiApp window(state, Appearance::light);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
         window.resize(900, 600);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -153,7 +157,8 @@ private Q_SLOTS:
         Fixture f;
         const QString path = writeProject(f.dir.path(), "shop_server", "shop");
         AppState& state = f.start({path}, path);
-        CorvaneGuiApp window(state, Appearance::light);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
         window.resize(900, 600);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -189,7 +194,8 @@ private Q_SLOTS:
         Fixture f;
         const QString path = writeProject(f.dir.path(), "shop_server", "shop");
         AppState& state = f.start({path}, path);
-        CorvaneGuiApp window(state, Appearance::light);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
         window.resize(900, 600);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -222,7 +228,8 @@ private Q_SLOTS:
             writeProject(f.dir.path(), "shop_server", "shop", {"development", "staging", "production"});
         AppState& state = f.start({path}, path);
         state.themeModeProvider.set(static_cast<ThemeMode>(mode));
-        CorvaneGuiApp window(state, Appearance::light);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
         window.resize(1000, 640);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,8 +1,10 @@
 #include "views/navigation/corvane_gui_app.h"
 
+#include "accounts/session_manager.h"
 #include "business/app_state.h"
 #include "business/preferences.h"
 #include "views/navigation/home.h"
+#include "views/navigation/sign_in_page.h"
 #include "views/navigation/system_appearance_watcher.h"
 
 #include <QLocale>
@@ -10,10 +12,12 @@
 
 namespace corvane {
 
-CorvaneGuiApp::CorvaneGuiApp(AppState& state, Appearance systemAppearance, SystemAppearanceWatcher* watcher,
-                             QWidget* parent)
+CorvaneGuiApp::CorvaneGuiApp(AppState& state, SessionManager& session, account::Client& client,
+                             Appearance systemAppearance, SystemAppearanceWatcher* watcher, QWidget* parent)
     : QWidget(parent)
     , state_(state)
+    , session_(session)
+    , client_(client)
     , systemAppearance_(systemAppearance) {
     setWindowTitle(QStringLiteral("Corvane"));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -26,10 +30,15 @@ CorvaneGuiApp::CorvaneGuiApp(AppState& state, Appearance systemAppearance, Syste
         });
     }
 
-    // The sign-in page takes the place of Home while no account is signed in, once accounts land.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new Home(state_));
+    state_.userInfoProvider.set(session_.userInfo());
+    listenerId_ = session_.addListener([this] { state_.userInfoProvider.set(session_.userInfo()); });
+    // Also on notices that keep the user, since the session may have learnt meanwhile that the
+    // credential store cannot keep the sign-in.
+    connect(&session_, &SessionManager::changed, this, &CorvaneGuiApp::showRememberedState);
+    connect(&state_.userInfoProvider, &CellBase::changed, this, &CorvaneGuiApp::showPageForUser);
+    showPageForUser();
 
     if (!restoreGeometry(state_.preferences().windowGeometry())) {
         resize(kDefaultSize);
@@ -37,6 +46,7 @@ CorvaneGuiApp::CorvaneGuiApp(AppState& state, Appearance systemAppearance, Syste
 }
 
 CorvaneGuiApp::~CorvaneGuiApp() {
+    session_.removeListener(listenerId_);
     rememberGeometry();
 }
 
@@ -54,6 +64,34 @@ void CorvaneGuiApp::rememberGeometry() {
 
 void CorvaneGuiApp::applyTheme() {
     Theme::apply(Theme::resolve(state_.themeModeProvider.get(), systemAppearance_));
+}
+
+void CorvaneGuiApp::showPageForUser() {
+    const bool signedIn = state_.userInfoProvider.get() != nullptr;
+    // A refresh that keeps the user (a new object every time) keeps the page and what it shows.
+    if (page_ && (qobject_cast<Home*>(page_) != nullptr) == signedIn) {
+        return;
+    }
+    if (page_) {
+        // Later, not now: the notice may arrive while the old page is still on the call stack.
+        page_->hide();
+        layout()->removeWidget(page_);
+        page_->deleteLater();
+    }
+    if (signedIn) {
+        page_ = new Home(state_, &session_);
+    } else {
+        // A new form each time: after a sign-out it starts again in its first state, empty.
+        page_ = new SignInPage(state_, client_);
+    }
+    layout()->addWidget(page_);
+    showRememberedState();
+}
+
+void CorvaneGuiApp::showRememberedState() {
+    if (auto* signIn = qobject_cast<SignInPage*>(page_)) {
+        signIn->setSignInNotRemembered(!session_.isSignInRemembered());
+    }
 }
 
 } // namespace corvane

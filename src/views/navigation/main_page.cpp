@@ -20,7 +20,7 @@
 
 namespace corvane {
 
-MainPage::MainPage(AppState& state, QWidget* parent)
+MainPage::MainPage(AppState& state, SessionManager* session, QWidget* parent)
     : QWidget(parent)
     , state_(state)
     , stack_(new QStackedLayout(this))
@@ -44,7 +44,7 @@ MainPage::MainPage(AppState& state, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(body, 1);
-    column->addWidget(new ProjectSelector(state_));
+    column->addWidget(new ProjectSelector(state_, session));
     stack_->addWidget(connected_);
 
     connect(rail_, &NavigationRail::destinationSelected, this,

@@ -9,6 +9,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppState;
+class SessionManager;
 class NavigationRail;
 
 // The window's content while signed in: with a connection, the navigation rail, the selected page
@@ -17,7 +18,7 @@ class NavigationRail;
 class MainPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MainPage(AppState& state, QWidget* parent = nullptr);
+    explicit MainPage(AppState& state, SessionManager* session = nullptr, QWidget* parent = nullptr);
 
     // The page shown for the selected destination; null without a connection.
     QWidget* currentPage() const { return page_; }

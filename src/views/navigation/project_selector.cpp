@@ -1,8 +1,11 @@
 #include "views/navigation/project_selector.h"
 
+#include "accounts/session_manager.h"
 #include "business/app_state.h"
+#include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "util/text.h"
+#include "views/common/icons.h"
 #include "views/dialogs/project_manager_dialog.h"
 
 #include <QAbstractItemView>
@@ -12,17 +15,19 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace corvane {
 
-ProjectSelector::ProjectSelector(AppState& state, QWidget* parent)
+ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidget* parent)
     : QWidget(parent)
     , state_(state)
     , runMode_(new QComboBox)
-    , projectName_(new QLabel) {
+    , projectName_(new QLabel)
+    , session_(session) {
     setFixedHeight(36);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 1, 8, 0);
+    row->setContentsMargins(16, 1, 0, 0);
     row->setSpacing(0);
     row->addWidget(new QLabel(QStringLiteral("Run mode:")));
     row->addSpacing(8);
@@ -37,6 +42,25 @@ ProjectSelector::ProjectSelector(AppState& state, QWidget* parent)
     projectName_->setFont(Theme::titleSmall(font()));
     row->addWidget(projectName_);
     row->addStretch(1);
+    if (session_) {
+        notRemembered_ = new QLabel(QStringLiteral("Sign-in not remembered"));
+        notRemembered_->setToolTip(QStringLiteral(
+            "No credential store is reachable: you will have to sign in again when the tool starts next."));
+        row->addWidget(notRemembered_);
+        row->addSpacing(16);
+        signOut_ = new QToolButton;
+        signOut_->setText(QStringLiteral("Sign out"));
+        signOut_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        signOut_->setAutoRaise(true);
+        row->addWidget(signOut_);
+        row->addSpacing(8);
+        // Started, not awaited: the session's notice brings the sign-in page; a failure (no service)
+        // keeps the user signed in, as before the click.
+        connect(signOut_, &QToolButton::clicked, this, [this] { session_->signOutDevice(); });
+        connect(session_, &SessionManager::changed, this, &ProjectSelector::showRememberedState);
+        showRememberedState();
+        recolour();
+    }
 
     connect(runMode_, &QComboBox::activated, this, [this](int index) {
         // The stored run mode, not its label.
@@ -57,6 +81,9 @@ void ProjectSelector::paintEvent(QPaintEvent*) {
 void ProjectSelector::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         projectName_->setFont(Theme::titleSmall(font()));
+    }
+    if (event->type() == QEvent::PaletteChange) {
+        recolour();
     }
     QWidget::changeEvent(event);
 }
@@ -85,6 +112,20 @@ void ProjectSelector::refresh() {
     }
     // A run mode the project has no configuration for selects nothing.
     runMode_->setCurrentIndex(runMode_->findData(QString::fromStdString(state_.runModeProvider.get())));
+}
+
+void ProjectSelector::recolour() {
+    if (!signOut_) {
+        return;
+    }
+    signOut_->setIcon(Icons::icon(Icons::Kind::signOut, palette().color(QPalette::ButtonText), 16));
+    QPalette p = notRemembered_->palette();
+    p.setColor(QPalette::WindowText, DesktopColors::of(*this).orange.text);
+    notRemembered_->setPalette(p);
+}
+
+void ProjectSelector::showRememberedState() {
+    notRemembered_->setVisible(!session_->isSignInRemembered());
 }
 
 } // namespace corvane

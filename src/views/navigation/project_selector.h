@@ -4,16 +4,23 @@
 
 class QComboBox;
 class QLabel;
+class QToolButton;
 
 namespace corvane {
 
 class AppState;
+class SessionManager;
 
-// The status bar under the main page: the run mode, the project manager and the current project.
+// The status bar under the main page: the run mode, the project manager, the current project and
+// "Sign out" of the account session (absent without a session). It says so when the credential
+// store could not keep the sign-in.
 class ProjectSelector : public QWidget {
     Q_OBJECT
 public:
-    explicit ProjectSelector(AppState& state, QWidget* parent = nullptr);
+    explicit ProjectSelector(AppState& state, SessionManager* session = nullptr, QWidget* parent = nullptr);
+
+    QToolButton* signOutButton() const { return signOut_; }
+    QLabel* notRememberedNotice() const { return notRemembered_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,10 +28,15 @@ protected:
 
 private:
     void refresh();
+    void recolour();
+    void showRememberedState();
 
     AppState& state_;
     QComboBox* runMode_;
     QLabel* projectName_;
+    SessionManager* session_;
+    QToolButton* signOut_ = nullptr;
+    QLabel* notRemembered_ = nullptr;
 };
 
 } // namespace corvane

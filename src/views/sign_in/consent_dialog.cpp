@@ -1,0 +1,58 @@
+#include "views/sign_in/consent_dialog.h"
+
+#include "views/sign_in/consent_links.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+ConsentDialog::ConsentDialog(QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Accept Terms & Conditions"));
+    setFixedWidth(300);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QString before = QStringLiteral("You need to accept Corvane's ");
+    const QString after = QStringLiteral(" to continue");
+    auto* message = new QLabel(ConsentLinks::richText(before, after));
+    message->setTextFormat(Qt::RichText);
+    message->setWordWrap(true);
+    message->setContentsMargins(16, 16, 16, 16);
+    message->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    message->setAccessibleName(ConsentLinks::plainText(before, after));
+    message->setAccessibleDescription(QStringLiteral("Links: Terms & Conditions, Privacy Policy"));
+    connect(message, &QLabel::linkActivated, this, &ConsentLinks::open);
+    layout->addWidget(message);
+
+    auto* buttons = new QDialogButtonBox;
+    buttons->setContentsMargins(16, 0, 16, 16);
+    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    accept_ = buttons->addButton(QStringLiteral("Accept Terms"), QDialogButtonBox::AcceptRole);
+    cancel_->setAutoDefault(false);
+    accept_->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    setTabOrder(message, cancel_);
+    setTabOrder(cancel_, accept_);
+}
+
+void showConsentDialog(QWidget* parent, std::function<void(bool)> onResult) {
+    auto* dialog = new ConsentDialog(parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // finished comes after the dialog has closed, so onResult may open or rebuild other views.
+    QObject::connect(dialog, &QDialog::finished, dialog, [onResult = std::move(onResult)](int result) {
+        if (onResult) {
+            onResult(result == QDialog::Accepted);
+        }
+    });
+    dialog->open();
+}
+
+} // namespace corvane

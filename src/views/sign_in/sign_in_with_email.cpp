@@ -1,0 +1,552 @@
+#include "views/sign_in/sign_in_with_email.h"
+
+#include "business/app_state.h"
+#include "theme/desktop_colors.h"
+#include "views/sign_in/consent_checks.h"
+#include "views/sign_in/consent_dialog.h"
+#include "views/sign_in/email_address.h"
+#include "views/sign_in/sign_in_fonts.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+// A line of small red text under a field. An absent error is an empty line: the line's height is
+// always kept, so the form does not jump when an error appears. The field's accessible description
+// carries the error too, so a screen reader reads it with the field.
+class SignInWithEmail::ErrorLabel : public QLabel {
+public:
+    explicit ErrorLabel(QLineEdit* field)
+        : field_(field) {
+        setFont(SignInFonts::smallBody(font()));
+        setFixedHeight(QFontMetrics(font()).height());
+        recolour();
+    }
+
+    void setError(const QString& error) {
+        setText(error);
+        if (field_) {
+            field_->setAccessibleDescription(error);
+        }
+    }
+    void clear() { setError({}); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) {
+            recolour();
+        }
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void recolour() {
+        const QColor red = DesktopColors::of(*this).red.text;
+        QPalette p = palette();
+        if (p.color(QPalette::WindowText) != red) {
+            p.setColor(QPalette::WindowText, red);
+            setPalette(p);
+        }
+    }
+
+    QLineEdit* field_;
+};
+
+namespace {
+
+QLineEdit* textField(const QString& label, QLineEdit::EchoMode echo = QLineEdit::Normal) {
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    field->setEchoMode(echo);
+    return field;
+}
+
+QPushButton* button(const QString& text) {
+    auto* b = new QPushButton(text);
+    // Enter on a focused button presses that button; elsewhere in the form it presses the default.
+    b->setAutoDefault(true);
+    return b;
+}
+
+// left buttons (with gaps), flexible space, the default button.
+QWidget* row(std::initializer_list<QPushButton*> left, QPushButton* main, int gap = 8) {
+    auto* w = new QWidget;
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bool first = true;
+    for (QPushButton* b : left) {
+        if (!first) {
+            layout->addSpacing(gap);
+        }
+        layout->addWidget(b);
+        first = false;
+    }
+    layout->addStretch(1);
+    layout->addWidget(main);
+    main->setDefault(true);
+    return w;
+}
+
+} // namespace
+
+SignInWithEmail::SignInWithEmail(AppState& state, account::Client& client, QWidget* parent)
+    : QWidget(parent)
+    , state_(state)
+    , client_(client)
+    , emailAuth_(std::make_shared<EmailAuthController>(client.modules.auth))
+    , column_(new QVBoxLayout(this))
+    , consent_(new ConsentChecks(state))
+    , nameRow_(new QWidget)
+    , confirmEmailText_(new QLabel(
+          QStringLiteral("Please check your email. We have sent you a code to verify your address.")))
+    , confirmResetText_(new QLabel(
+          QStringLiteral("Please check your email. We have sent you a code to verify your account.")))
+    , firstName_(textField(QStringLiteral("First name")))
+    , lastName_(textField(QStringLiteral("Last name")))
+    , email_(textField(QStringLiteral("Email")))
+    , password_(textField(QStringLiteral("Password"), QLineEdit::Password))
+    , code_(textField(QString()))
+    , userNameError_(new ErrorLabel(firstName_))
+    , lastNameError_(new ErrorLabel(lastName_))
+    , emailError_(new ErrorLabel(email_))
+    , passwordError_(new ErrorLabel(password_))
+    , codeError_(new ErrorLabel(code_))
+    , haveAccount_(button(QStringLiteral("I Have An Account Already")))
+    , createAccount_(button(QStringLiteral("Create Account")))
+    , toForgotPassword_(button(QStringLiteral("Reset Password")))
+    , toCreateAccount_(button(QStringLiteral("Create Account")))
+    , signIn_(button(QStringLiteral("Sign In")))
+    , forgotBack_(button(QStringLiteral("Back")))
+    , requestReset_(button(QStringLiteral("Reset Password")))
+    , confirmEmailBack_(button(QStringLiteral("Back")))
+    , verifyEmail_(button(QStringLiteral("Verify Email")))
+    , confirmResetBack_(button(QStringLiteral("Back")))
+    , resetAndSignIn_(button(QStringLiteral("Sign In"))) {
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    email_->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    password_->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    // A hint for on-screen keyboards only: what is typed is not filtered.
+    code_->setInputMethodHints(Qt::ImhDigitsOnly);
+    code_->setAccessibleName(QStringLiteral("Verification code"));
+    for (QLabel* text : {confirmEmailText_, confirmResetText_}) {
+        text->setWordWrap(true);
+    }
+
+    auto* names = new QHBoxLayout(nameRow_);
+    names->setContentsMargins(0, 0, 0, 0);
+    names->setSpacing(12);
+    for (auto [field, error] : {std::pair<QLineEdit*, QLabel*>{firstName_, userNameError_},
+                                std::pair<QLineEdit*, QLabel*>{lastName_, lastNameError_}}) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(4);
+        column->addWidget(field);
+        column->addWidget(error);
+        names->addLayout(column, 1);
+    }
+
+    createAccountButtons_ = row({haveAccount_}, createAccount_);
+    signInButtons_ = row({toForgotPassword_, toCreateAccount_}, signIn_);
+    forgotPasswordButtons_ = row({forgotBack_}, requestReset_);
+    confirmEmailButtons_ = row({confirmEmailBack_}, verifyEmail_);
+    confirmResetButtons_ = row({confirmResetBack_}, resetAndSignIn_);
+
+    // Editing a field clears its own error.
+    connect(firstName_, &QLineEdit::textEdited, this, [this] { userNameError_->clear(); });
+    connect(lastName_, &QLineEdit::textEdited, this, [this] { lastNameError_->clear(); });
+    connect(email_, &QLineEdit::textEdited, this, [this] { emailError_->clear(); });
+    connect(password_, &QLineEdit::textEdited, this, [this] { passwordError_->clear(); });
+    connect(code_, &QLineEdit::textEdited, this, [this] { codeError_->clear(); });
+    for (QLineEdit* field : {firstName_, lastName_, email_, password_, code_}) {
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (QPushButton* main = defaultButton(); main && main->isEnabled()) {
+                main->click();
+            }
+        });
+    }
+
+    connect(haveAccount_, &QPushButton::clicked, this, [this] { setPage(Page::signIn); });
+    connect(createAccount_, &QPushButton::clicked, this, &SignInWithEmail::createAccount);
+    connect(toForgotPassword_, &QPushButton::clicked, this, [this] { setPage(Page::forgotPassword); });
+    connect(toCreateAccount_, &QPushButton::clicked, this, [this] { setPage(Page::createAccount); });
+    connect(signIn_, &QPushButton::clicked, this, &SignInWithEmail::signIn);
+    for (QPushButton* back : {forgotBack_, confirmEmailBack_, confirmResetBack_}) {
+        connect(back, &QPushButton::clicked, this, [this] { setPage(Page::signIn); });
+    }
+    connect(requestReset_, &QPushButton::clicked, this, &SignInWithEmail::initiatePasswordReset);
+    // The mailing-list choice is the one ticked at the moment of the press.
+    connect(verifyEmail_, &QPushButton::clicked, this,
+            [this] { validateAccount(state_.joinMailingListProvider.get()); });
+    connect(resetAndSignIn_, &QPushButton::clicked, this, &SignInWithEmail::resetPassword);
+
+    rebuild();
+}
+
+SignInWithEmail::~SignInWithEmail() = default;
+
+QPushButton* SignInWithEmail::defaultButton() const {
+    switch (page_) {
+    case Page::createAccount:
+        return createAccount_;
+    case Page::signIn:
+        return signIn_;
+    case Page::forgotPassword:
+        return requestReset_;
+    case Page::confirmEmail:
+        return verifyEmail_;
+    case Page::confirmPasswordReset:
+        return resetAndSignIn_;
+    }
+    return nullptr;
+}
+
+QWidget* SignInWithEmail::buttonRow(Page page) const {
+    switch (page) {
+    case Page::createAccount:
+        return createAccountButtons_;
+    case Page::signIn:
+        return signInButtons_;
+    case Page::forgotPassword:
+        return forgotPasswordButtons_;
+    case Page::confirmEmail:
+        return confirmEmailButtons_;
+    case Page::confirmPasswordReset:
+        return confirmResetButtons_;
+    }
+    return nullptr;
+}
+
+void SignInWithEmail::keyPressEvent(QKeyEvent* event) {
+    // Enter anywhere else in the form (a check box, the form itself) presses the default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (QPushButton* main = defaultButton(); main && main->isEnabled()) {
+            main->click();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SignInWithEmail::setPage(Page page) {
+    if (page_ != page) {
+        page_ = page;
+        rebuild();
+    }
+}
+
+void SignInWithEmail::setFormEnabled(bool enabled) {
+    enabled_ = enabled;
+    for (QLineEdit* field : {firstName_, lastName_, email_, password_, code_}) {
+        field->setEnabled(enabled);
+    }
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setEnabled(enabled);
+    }
+    // Moving to the reset state starts nothing, so it stays possible while a sign-in runs.
+    toForgotPassword_->setEnabled(true);
+}
+
+void SignInWithEmail::rebuild() {
+    // The widgets are kept (they hold what was typed); only their arrangement changes.
+    QWidget* focused = focusWidget();
+    while (QLayoutItem* item = column_->takeAt(0)) {
+        if (item->widget()) {
+            item->widget()->hide();
+        }
+        delete item;
+    }
+    QList<QWidget*> shown;
+    const auto add = [&](QWidget* w) {
+        column_->addWidget(w);
+        shown.append(w);
+    };
+    const auto field = [&](QLineEdit* f, QLabel* error) {
+        add(f);
+        if (error) {
+            column_->addSpacing(4);
+            add(error);
+        }
+    };
+
+    switch (page_) {
+    case Page::createAccount:
+        add(consent_);
+        column_->addSpacing(20);
+        add(nameRow_);
+        column_->addSpacing(8);
+        field(email_, emailError_);
+        column_->addSpacing(8);
+        field(password_, passwordError_);
+        password_->setPlaceholderText(QStringLiteral("Password"));
+        break;
+    case Page::signIn:
+        field(email_, emailError_);
+        column_->addSpacing(8);
+        field(password_, passwordError_);
+        password_->setPlaceholderText(QStringLiteral("Password"));
+        break;
+    case Page::forgotPassword:
+        field(email_, nullptr);
+        break;
+    case Page::confirmEmail:
+        add(confirmEmailText_);
+        column_->addSpacing(16);
+        field(code_, codeError_);
+        code_->setPlaceholderText(QString());
+        break;
+    case Page::confirmPasswordReset:
+        add(confirmResetText_);
+        column_->addSpacing(16);
+        field(code_, codeError_);
+        code_->setPlaceholderText(QStringLiteral("Verification code"));
+        column_->addSpacing(8);
+        field(password_, passwordError_);
+        password_->setPlaceholderText(QStringLiteral("New password"));
+        break;
+    }
+    password_->setAccessibleName(password_->placeholderText());
+    column_->addSpacing(16);
+    add(buttonRow(page_));
+    column_->addStretch(1);
+    for (QWidget* w : shown) {
+        w->show();
+    }
+
+    // Tab follows the form from top to bottom.
+    QList<QWidget*> order;
+    for (QWidget* w : shown) {
+        if (w == consent_) {
+            order << consent_->termsBox() << consent_->termsText() << consent_->mailingListBox();
+        } else if (w == nameRow_) {
+            order << firstName_ << lastName_;
+        } else if (w == buttonRow(page_)) {
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                order << b;
+            }
+        } else if (w->focusPolicy() != Qt::NoFocus) {
+            order << w;
+        }
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+    // Focus that was on a widget now hidden goes to the first field of the new state.
+    if (!focused || !focused->isVisibleTo(this)) {
+        for (QWidget* w : order) {
+            if (qobject_cast<QLineEdit*>(w)) {
+                w->setFocus();
+                break;
+            }
+        }
+    }
+    setFormEnabled(enabled_);
+}
+
+QString SignInWithEmail::email() const {
+    return normalizedEmailAddress(email_->text());
+}
+
+namespace {
+
+const QString invalidEmail = QStringLiteral("Invalid email");
+
+// Password lengths count the characters as typed, not UTF-16 units and without trimming.
+qsizetype characterCount(const QString& text) {
+    return text.toUcs4().size();
+}
+
+} // namespace
+
+void SignInWithEmail::signIn() {
+    if (!isValidEmailAddress(email())) {
+        emailError_->setError(invalidEmail);
+        return;
+    }
+    if (characterCount(password_->text()) < 8) {
+        passwordError_->setError(QStringLiteral("Minimum 8 characters"));
+        return;
+    }
+    setFormEnabled(false);
+    runSignIn(QPointer<SignInWithEmail>(this), emailAuth_, email(), password_->text());
+}
+
+QCoro::Task<> SignInWithEmail::runSignIn(QPointer<SignInWithEmail> self,
+                                         std::shared_ptr<EmailAuthController> auth, QString email,
+                                         QString password) {
+    const std::string address = email.toStdString();
+    const std::string secret = password.toStdString();
+    const std::shared_ptr<UserInfo> user = co_await auth->signIn(address, secret);
+    if (!self) {
+        co_return;
+    }
+    if (!user) {
+        self->passwordError_->setError(QStringLiteral("Incorrect password"));
+        self->setFormEnabled(true);
+    }
+    // Signed in: the form stays disabled until the session's notice replaces the page.
+}
+
+void SignInWithEmail::createAccount() {
+    const QString userName = firstName_->text().trimmed();
+    if (userName.isEmpty()) {
+        userNameError_->setError(QStringLiteral("Please enter a user name"));
+        return;
+    }
+    if (!isValidEmailAddress(email())) {
+        emailError_->setError(invalidEmail);
+        return;
+    }
+    const qsizetype length = characterCount(password_->text());
+    if (length < 8) {
+        passwordError_->setError(QStringLiteral("Minimum 8 characters"));
+        return;
+    }
+    if (length > 32) {
+        passwordError_->setError(QStringLiteral("Maximum 32 characters"));
+        return;
+    }
+    if (!state_.acceptTermsProvider.get()) {
+        showConsentDialog(this, [self = QPointer<SignInWithEmail>(this)](bool accepted) {
+            if (!self || !accepted) {
+                return;
+            }
+            self->state_.acceptTermsProvider.set(true);
+            self->createAccount();
+        });
+        return;
+    }
+    setFormEnabled(false);
+    runCreateAccount(QPointer<SignInWithEmail>(this), emailAuth_, userName, email(), password_->text());
+}
+
+QCoro::Task<> SignInWithEmail::runCreateAccount(QPointer<SignInWithEmail> self,
+                                                std::shared_ptr<EmailAuthController> auth, QString userName,
+                                                QString email, QString password) {
+    const std::string name = userName.toStdString();
+    const std::string address = email.toStdString();
+    const std::string secret = password.toStdString();
+    const bool requested = co_await auth->createAccountRequest(name, address, secret);
+    if (!self) {
+        co_return;
+    }
+    self->setFormEnabled(true);
+    // A refused request shows nothing: the service tells no reason.
+    if (requested) {
+        self->setPage(Page::confirmEmail);
+    }
+}
+
+void SignInWithEmail::validateAccount(bool joinMailingList) {
+    if (code_->text().isEmpty()) {
+        codeError_->setError(QStringLiteral("Enter your code"));
+        return;
+    }
+    setFormEnabled(false);
+    runValidateAccount(QPointer<SignInWithEmail>(this), emailAuth_, &client_, email(), code_->text(),
+                       password_->text(), joinMailingList);
+}
+
+QCoro::Task<> SignInWithEmail::runValidateAccount(QPointer<SignInWithEmail> self,
+                                                  std::shared_ptr<EmailAuthController> auth,
+                                                  account::Client* client, QString email, QString code,
+                                                  QString password, bool joinMailingList) {
+    const std::string address = email.toStdString();
+    const std::string verificationCode = code.toStdString();
+    const std::shared_ptr<UserInfo> created = co_await auth->validateAccount(address, verificationCode);
+    if (!self) {
+        co_return;
+    }
+    if (!created) {
+        self->codeError_->setError(QStringLiteral("Incorrect code"));
+        self->setFormEnabled(true);
+        co_return;
+    }
+    const std::string secret = password.toStdString();
+    const std::shared_ptr<UserInfo> user = co_await auth->signIn(address, secret);
+    if (!user) {
+        if (self) {
+            self->setPage(Page::createAccount);
+            self->setFormEnabled(true);
+        }
+        co_return;
+    }
+    // The account client lives for the whole run, so the join is sent even when the form has already
+    // been replaced by the home page. A failed join is not shown: the account stays signed in.
+    if (joinMailingList) {
+        try {
+            co_await client->mailingList.join();
+        } catch (...) {
+        }
+    }
+}
+
+void SignInWithEmail::initiatePasswordReset() {
+    if (!isValidEmailAddress(email())) {
+        // Under the e-mail field of the sign-in state, where it shows after "Back".
+        emailError_->setError(invalidEmail);
+        return;
+    }
+    setFormEnabled(false);
+    runInitiatePasswordReset(QPointer<SignInWithEmail>(this), emailAuth_, email());
+}
+
+QCoro::Task<> SignInWithEmail::runInitiatePasswordReset(QPointer<SignInWithEmail> self,
+                                                        std::shared_ptr<EmailAuthController> auth,
+                                                        QString email) {
+    const std::string address = email.toStdString();
+    // The answer is not looked at: it would tell who has an account.
+    co_await auth->initiatePasswordReset(address);
+    if (!self) {
+        co_return;
+    }
+    self->setPage(Page::confirmPasswordReset);
+    self->setFormEnabled(true);
+}
+
+void SignInWithEmail::resetPassword() {
+    if (characterCount(password_->text()) < 8) {
+        passwordError_->setError(QStringLiteral("Min 8 characters"));
+        return;
+    }
+    setFormEnabled(false);
+    runResetPassword(QPointer<SignInWithEmail>(this), emailAuth_, email(), code_->text(), password_->text());
+}
+
+QCoro::Task<> SignInWithEmail::runResetPassword(QPointer<SignInWithEmail> self,
+                                                std::shared_ptr<EmailAuthController> auth, QString email,
+                                                QString code, QString password) {
+    const std::string verificationCode = code.toStdString();
+    const std::string secret = password.toStdString();
+    const bool reset = co_await auth->resetPassword(verificationCode, secret);
+    if (!self) {
+        co_return;
+    }
+    if (!reset) {
+        self->codeError_->setError(QStringLiteral("Incorrect code"));
+        self->setFormEnabled(true);
+        co_return;
+    }
+    const std::string address = email.toStdString();
+    const std::shared_ptr<UserInfo> user = co_await auth->signIn(address, secret);
+    if (!self || user) {
+        co_return;
+    }
+    // The last-name field keeps its text.
+    for (QLineEdit* field : {self->code_, self->password_, self->email_, self->firstName_}) {
+        field->clear();
+    }
+    self->setPage(Page::signIn);
+    self->setFormEnabled(true);
+}
+
+} // namespace corvane
