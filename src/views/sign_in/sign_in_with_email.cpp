@@ -1,6 +1,8 @@
 #include "views/sign_in/sign_in_with_email.h"
 
+#include "accounts/email_auth_controller.h"
 #include "business/app_state.h"
+#include "protocol/account/endpoints/client.h"
 #include "theme/desktop_colors.h"
 #include "views/sign_in/consent_checks.h"
 #include "views/sign_in/consent_dialog.h"
@@ -166,14 +168,6 @@ SignInWithEmail::SignInWithEmail(AppState& state, account::Client& client, QWidg
     connect(email_, &QLineEdit::textEdited, this, [this] { emailError_->clear(); });
     connect(password_, &QLineEdit::textEdited, this, [this] { passwordError_->clear(); });
     connect(code_, &QLineEdit::textEdited, this, [this] { codeError_->clear(); });
-    for (QLineEdit* field : {firstName_, lastName_, email_, password_, code_}) {
-        connect(field, &QLineEdit::returnPressed, this, [this] {
-            if (QPushButton* main = defaultButton(); main && main->isEnabled()) {
-                main->click();
-            }
-        });
-    }
-
     connect(haveAccount_, &QPushButton::clicked, this, [this] { setPage(Page::signIn); });
     connect(createAccount_, &QPushButton::clicked, this, &SignInWithEmail::createAccount);
     connect(toForgotPassword_, &QPushButton::clicked, this, [this] { setPage(Page::forgotPassword); });
@@ -226,7 +220,8 @@ QWidget* SignInWithEmail::buttonRow(Page page) const {
 }
 
 void SignInWithEmail::keyPressEvent(QKeyEvent* event) {
-    // Enter anywhere else in the form (a check box, the form itself) presses the default button.
+    // Enter in a field (a line edit passes it on after its own returnPressed), on a check box or on
+    // the form presses the default button; a focused button takes Enter itself.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (QPushButton* main = defaultButton(); main && main->isEnabled()) {
             main->click();
