@@ -12,6 +12,7 @@
 #include "view_test_support.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -87,13 +88,32 @@ inline QString randomPassword() {
     return out;
 }
 
-// The sample server's lines from now on that it printed within a short while (one per request).
+// The lines the sample server printed (one per request, codes in place of mails) while the event
+// loop ran for quietMs: the tool's requests only go out while it runs.
 inline QStringList drainLines(SampleServerProcess& server, int quietMs = 300) {
+    QTest::qWait(quietMs);
     QStringList lines;
-    for (QString line = server.nextLine(quietMs); !line.isEmpty(); line = server.nextLine(quietMs)) {
-        lines << line;
+    while (server.process().canReadLine()) {
+        lines << QString::fromUtf8(server.process().readLine()).trimmed();
     }
     return lines;
+}
+
+// The rest of the first line from now on that starts with prefix, waiting with the event loop running;
+// empty after timeoutMs.
+inline QString waitForServerLine(SampleServerProcess& server, const QString& prefix, int timeoutMs = 15000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QTest::qWait(20);
+        while (server.process().canReadLine()) {
+            const QString line = QString::fromUtf8(server.process().readLine()).trimmed();
+            if (line.startsWith(prefix)) {
+                return line.mid(prefix.size());
+            }
+        }
+    }
+    return {};
 }
 
 // Everything the tests of the whole flow need: the sample server as account service, a fresh
@@ -102,7 +122,7 @@ struct Flow {
     explicit Flow(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
         : server({}, environment) {
         // A current project, so the home page has its status bar with "Sign out".
-        const QString project = writeProject(fixture.dir.path(), "shop", "shop");
+        const QString project = writeProject(fixture.dir.path(), "shop_server", "shop");
         fixture.start({project}, project);
     }
     SampleServerProcess server;

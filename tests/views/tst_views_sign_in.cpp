@@ -109,13 +109,13 @@ private Q_SLOTS:
         QTest::keyClick(field(form, "Password"), Qt::Key_Return);
 
         const QString code =
-            flow.server.waitForLine("Verification code for the new account ada@example.com: ");
+            waitForServerLine(flow.server, "Verification code for the new account ada@example.com: ");
         QVERIFY(!code.isEmpty());
         QTRY_COMPARE(formState(form), "confirmEmail");
         type(field(form, "Verification code"), code);
         QTest::keyClick(field(form, "Verification code"), Qt::Key_Enter);
         QTRY_VERIFY(flow.home());
-        QVERIFY(!flow.server.waitForLine("ada@example.com joined the mailing list").isNull());
+        QCOMPARE(waitForServerLine(flow.server, "ada@example.com joined the "), "mailing list");
         QCOMPARE(flow.fixture.state->userInfoProvider.get()->email,
                  std::optional<std::string>("ada@example.com"));
         const credential_store::ReadResult stored = flow.storedKey();
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(formState(form), "forgotPassword");
         type(field(form, "Email"), "demo@shop.example");
         QTest::keyClick(field(form, "Email"), Qt::Key_Return);
-        const QString code = flow.server.waitForLine("Password reset code for demo@shop.example: ");
+        const QString code = waitForServerLine(flow.server, "Password reset code for demo@shop.example: ");
         QVERIFY(!code.isEmpty());
         QTRY_COMPARE(formState(form), "confirmPasswordReset");
         type(field(form, "Verification code"), code);
@@ -253,7 +253,7 @@ private Q_SLOTS:
 
         button(form, "Create Account")->click();
         QTRY_VERIFY((dialog = flow.window->findChild<ConsentDialog*>()) && dialog->isVisible());
-        for (const QString& theme : {"light", "dark"}) {
+        for (const QString theme : {"light", "dark"}) {
             Theme::apply(theme == "light" ? Appearance::light : Appearance::dark);
             QVERIFY(saveScreenshot(*dialog, "sign-in-consent-dialog-" + theme));
         }
@@ -294,7 +294,7 @@ private Q_SLOTS:
         type(field(form, "Password"), "12345678");
         button(form, "Create Account")->click();
         const QString code =
-            flow.server.waitForLine("Verification code for the new account ada@example.com: ");
+            waitForServerLine(flow.server, "Verification code for the new account ada@example.com: ");
         QTRY_COMPARE(formState(form), "confirmEmail");
         type(field(form, "Verification code"), code);
         button(form, "Verify Email")->click();
@@ -311,7 +311,7 @@ private Q_SLOTS:
         flow.startUp();
         SignInWithEmail* form = flow.form();
         const auto grab = [&](const QString& name) {
-            for (const QString& theme : {"light", "dark"}) {
+            for (const QString theme : {"light", "dark"}) {
                 Theme::apply(theme == "light" ? Appearance::light : Appearance::dark);
                 QTest::qWait(0);
                 QVERIFY2(!visibleErrors(form).isEmpty() || name == "forgot-password",

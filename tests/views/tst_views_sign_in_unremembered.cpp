@@ -24,7 +24,7 @@ private Q_SLOTS:
         flow.startUp();
         QVERIFY(flow.signInPage());
         QTRY_VERIFY(flow.signInPage()->notRememberedNotice()->isVisible());
-        for (const QString& theme : {"light", "dark"}) {
+        for (const QString theme : {"light", "dark"}) {
             Theme::apply(theme == "light" ? Appearance::light : Appearance::dark);
             QVERIFY(saveScreenshot(*flow.window, "sign-in-not-remembered-" + theme));
         }

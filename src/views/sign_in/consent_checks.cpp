@@ -13,7 +13,8 @@ namespace corvane {
 ConsentChecks::ConsentChecks(AppState& state, QWidget* parent)
     : QWidget(parent)
     , state_(state)
-    , terms_(new QCheckBox(QStringLiteral("Accept Corvane's Terms & Conditions")))
+    // "&&" shows one ampersand; a single one would mark the next letter as a shortcut key.
+    , terms_(new QCheckBox(QStringLiteral("Accept Corvane's Terms && Conditions")))
     , termsText_(new QLabel)
     , mailingList_(new QCheckBox(QStringLiteral("Join the Corvane mailing list"))) {
     const QString before = QStringLiteral("You will need to accept our ");

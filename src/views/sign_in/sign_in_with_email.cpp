@@ -9,6 +9,7 @@
 #include "views/sign_in/email_address.h"
 #include "views/sign_in/sign_in_fonts.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
