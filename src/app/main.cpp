@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<corvane::CorvaneGuiApp> window;
     const std::function<void()> showRoot = [&] {
-        window = std::make_unique<corvane::CorvaneGuiApp>(state, sessionManager, corvaneClient, systemAppearance,
-                                                          &appearanceWatcher);
+        window = std::make_unique<corvane::CorvaneGuiApp>(state, sessionManager, corvaneClient,
+                                                          systemAppearance, &appearanceWatcher);
         corvane::FirstFrameReport::watch(window.get());
         window->show();
     };

@@ -19,6 +19,7 @@
 #include "views/navigation/shortcut_list_model.h"
 #include "views/navigation/system_appearance_watcher.h"
 
+#include "account_test_support.h"
 #include "sample_server_process.h"
 #include "view_test_support.h"
 
@@ -58,6 +59,7 @@ struct ServedProject {
 struct Run {
     corvane::Preferences prefs;
     std::unique_ptr<AppState> state;
+    std::unique_ptr<SignedInAccount> account;
     std::unique_ptr<CorvaneGuiApp> window;
 
     explicit Run(const QString& prefsFile, SystemAppearanceWatcher* watcher = nullptr)
@@ -65,10 +67,13 @@ struct Run {
         Theme::apply(Appearance::light);
         std::ostringstream out;
         state = std::make_unique<AppState>(prefs, loadStartupState(prefs, {}, out, {}), nullptr);
-        window = std::make_unique<CorvaneGuiApp>(*state, Appearance::light, watcher);
+        account = std::make_unique<SignedInAccount>(prefsFile);
+        window = std::make_unique<CorvaneGuiApp>(*state, *account->session, *account->client,
+                                                 Appearance::light, watcher);
     }
     ~Run() {
         window.reset(); // before the state it shows
+        account.reset();
         state.reset();
     }
 

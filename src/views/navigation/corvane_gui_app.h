@@ -27,8 +27,9 @@ public:
     // systemAppearance: the operating system's appearance, taken at start before our palette.
     // watcher reports later changes of it (none when null). The session and the account client
     // outlive the window.
-    CorvaneGuiApp(AppState& state, SessionManager& session, account::Client& client, Appearance systemAppearance,
-                  SystemAppearanceWatcher* watcher = nullptr, QWidget* parent = nullptr);
+    CorvaneGuiApp(AppState& state, SessionManager& session, account::Client& client,
+                  Appearance systemAppearance, SystemAppearanceWatcher* watcher = nullptr,
+                  QWidget* parent = nullptr);
     ~CorvaneGuiApp() override;
 
     static constexpr QSize kDefaultSize{1200, 800};

@@ -1,12 +1,12 @@
 #include "views/sign_in/sign_in_with_email.h"
 
+#include "accounts/email_address.h"
 #include "accounts/email_auth_controller.h"
 #include "business/app_state.h"
 #include "protocol/account/endpoints/client.h"
 #include "theme/desktop_colors.h"
 #include "views/sign_in/consent_checks.h"
 #include "views/sign_in/consent_dialog.h"
-#include "views/sign_in/email_address.h"
 #include "views/sign_in/sign_in_fonts.h"
 
 #include <QCheckBox>
@@ -349,7 +349,7 @@ void SignInWithEmail::rebuild() {
 }
 
 QString SignInWithEmail::email() const {
-    return normalizedEmailAddress(email_->text());
+    return normalizedEmail(email_->text());
 }
 
 namespace {
@@ -364,7 +364,7 @@ qsizetype characterCount(const QString& text) {
 } // namespace
 
 void SignInWithEmail::signIn() {
-    if (!isValidEmailAddress(email())) {
+    if (!isValidEmail(email())) {
         emailError_->setError(invalidEmail);
         return;
     }
@@ -398,7 +398,7 @@ void SignInWithEmail::createAccount() {
         userNameError_->setError(QStringLiteral("Please enter a user name"));
         return;
     }
-    if (!isValidEmailAddress(email())) {
+    if (!isValidEmail(email())) {
         emailError_->setError(invalidEmail);
         return;
     }
@@ -487,7 +487,7 @@ QCoro::Task<> SignInWithEmail::runValidateAccount(QPointer<SignInWithEmail> self
 }
 
 void SignInWithEmail::initiatePasswordReset() {
-    if (!isValidEmailAddress(email())) {
+    if (!isValidEmail(email())) {
         // Under the e-mail field of the sign-in state, where it shows after "Back".
         emailError_->setError(invalidEmail);
         return;
