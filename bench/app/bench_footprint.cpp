@@ -13,12 +13,15 @@
 //
 // Each prints one line "NAME VALUE" that the script reads.
 
+#include "accounts/account_authentication_key_manager.h"
+#include "accounts/session_manager.h"
 #include "business/app_state.h"
 #include "business/preferences.h"
 #include "business/session_log_state.h"
 #include "business/startup.h"
 #include "client/call/service_key_manager.h"
 #include "extensions/session_log_info_extension.h"
+#include "protocol/account/endpoints/client.h"
 #include "protocol/service/endpoints/client.h"
 #include "protocol/service/protocol.h"
 #include "support/session_log_answer.h"
@@ -175,6 +178,10 @@ struct ServedWindow {
     QProcess server;
     std::unique_ptr<Preferences> prefs;
     std::unique_ptr<AppState> state;
+    // A signed-in account, as after an earlier run; its service is never reached.
+    std::shared_ptr<AccountAuthenticationKeyManager> accountKeys;
+    std::unique_ptr<account::Client> accountClient;
+    std::unique_ptr<SessionManager> session;
     std::unique_ptr<CorvaneGuiApp> window;
     LogViewer* page = nullptr;
 
@@ -193,7 +200,14 @@ struct ServedWindow {
         std::ostringstream out;
         state = std::make_unique<AppState>(
             *prefs, loadStartupState(*prefs, {}, out, folder.path().toStdString()), nullptr);
-        window = std::make_unique<CorvaneGuiApp>(*state, Appearance::light);
+        accountKeys = std::make_shared<AccountAuthenticationKeyManager>(
+            "production", SharedPreferenceStorage(folder.path() + "/prefs.ini"), "corvane-gui-bench");
+        accountClient = std::make_unique<account::Client>(accountKeys, "http://127.0.0.1:9/");
+        session = std::make_unique<SessionManager>(accountClient->modules.auth);
+        auto user = std::make_shared<UserInfo>();
+        user->userIdentifier = "bench@example.com";
+        QCoro::waitFor(session->registerSignedInUser(user, 1, "bench-key"));
+        window = std::make_unique<CorvaneGuiApp>(*state, *session, *accountClient, Appearance::light);
         window->resize(1200, 800);
         window->show();
         QElapsedTimer timer;
