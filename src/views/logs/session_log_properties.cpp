@@ -7,6 +7,7 @@
 #include "views/logs/entry_list_view.h"
 #include "views/logs/list_property.h"
 #include "views/logs/log_entry_list_prop.h"
+#include "views/logs/repeated_query_flag.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -108,6 +109,13 @@ void SessionLogProperties::buildSession() {
     logEntries_->setContentsMargins(sides);
     column->addWidget(logEntries_);
     column->addWidget(new Divider(Qt::Horizontal));
+
+    for (const RepeatedQuery& repeated : repeatedQueries(*session_)) {
+        auto* flag = new RepeatedQueryFlag(repeated);
+        flag->setContentsMargins(sides);
+        repeatedFlags_.push_back(flag);
+        column->addWidget(flag);
+    }
 
     std::vector<EntryListModel::Item> items = EntryListModel::queryItems(*session_);
     if (!items.empty()) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 
@@ -13,6 +14,7 @@ namespace corvane {
 class AppState;
 class EntryListView;
 class LogEntryListProp;
+class RepeatedQueryFlag;
 
 // The inspector beside the session table: the chosen session (its identity, its error, its log
 // entries and its queries), or "Nothing selected". 400 wide at first (the user may widen or narrow
@@ -32,6 +34,8 @@ public:
     LogEntryListProp* logEntries() const { return logEntries_; }
     // Null when the session has no queries.
     EntryListView* queries() const { return queries_; }
+    // One per query shape run 5 or more times, above the queries.
+    const std::vector<RepeatedQueryFlag*>& repeatedFlags() const { return repeatedFlags_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +52,7 @@ private:
     QLabel* header_ = nullptr;
     LogEntryListProp* logEntries_ = nullptr;
     EntryListView* queries_ = nullptr;
+    std::vector<RepeatedQueryFlag*> repeatedFlags_;
 };
 
 } // namespace corvane

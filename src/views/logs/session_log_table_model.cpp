@@ -1,6 +1,8 @@
 #include "views/logs/session_log_table_model.h"
 
+#include "extensions/repeated_queries.h"
 #include "extensions/session_table_text.h"
+#include "views/logs/repeated_query_flag.h"
 #include "views/logs/session_state_indicator.h"
 
 namespace corvane {
@@ -40,6 +42,32 @@ QVariant SessionLogTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
+    QVariant value = cellData(index, role);
+    if (role != Qt::ToolTipRole) {
+        return value;
+    }
+    // Every cell of the row carries the hint, so it shows wherever the pointer rests.
+    const QString hint = repeatedQueryHint(*sessions_[index.row()]);
+    if (hint.isEmpty()) {
+        return value;
+    }
+    const QString text = value.toString();
+    return text.isEmpty() ? hint : text + u'\n' + hint;
+}
+
+QString SessionLogTableModel::repeatedQueryHint(const SessionLogInfo& session) {
+    const std::vector<RepeatedQuery> repeated = repeatedQueries(session);
+    if (repeated.empty()) {
+        return {};
+    }
+    QString hint = RepeatedQueryFlag::titleText(repeated.front());
+    if (repeated.size() > 1) {
+        hint += QStringLiteral(" (and %1 more)").arg(repeated.size() - 1);
+    }
+    return hint;
+}
+
+QVariant SessionLogTableModel::cellData(const QModelIndex& index, int role) const {
     const SessionLogInfo& session = *sessions_[index.row()];
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));

@@ -25,7 +25,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The line a row's tooltip gains when its session ran a query shape 5 or more times, or "".
+    static QString repeatedQueryHint(const SessionLogInfo& session);
+
 private:
+    QVariant cellData(const QModelIndex& index, int role) const;
+
     SessionLogList sessions_;
 };
 
