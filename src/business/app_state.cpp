@@ -76,8 +76,8 @@ std::shared_ptr<ConfigHandler> AppState::connectProject() {
     }
     ProjectRemoval removal;
     try {
-        return std::make_shared<ConfigHandler>(project->path, runModeProvider.get(),
-                                               readProcessEnvironment());
+        return std::make_shared<ConfigHandler>(project->path, runModeProvider.get(), readProcessEnvironment(),
+                                               callTimeouts_);
     } catch (const std::exception& failure) {
         std::cout << "Failed to load project: " << project->path << '\n' << failure.what() << std::endl;
         removal = ProjectRemoval{project->name, failure.what(), runModeProvider.get()};
@@ -90,6 +90,20 @@ std::shared_ptr<ConfigHandler> AppState::connectProject() {
         projectRemovalsProvider.set(std::move(removals));
     });
     return nullptr;
+}
+
+void AppState::setCallTimeouts(CallTimeouts timeouts) {
+    callTimeouts_ = timeouts;
+    projectConfigProvider.recompute();
+}
+
+bool AppState::reconnectIfChanged() {
+    const std::shared_ptr<ConfigHandler> config = projectConfigProvider.get();
+    if (!config || !config->filesChanged()) {
+        return false;
+    }
+    projectConfigProvider.recompute();
+    return true;
 }
 
 std::string AppState::projectRoot() const {

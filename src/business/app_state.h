@@ -37,6 +37,9 @@ struct ProjectRemoval {
 // every test can start from a fresh one. All cells live for the whole run.
 class AppState : public QObject {
     Q_OBJECT
+    // Ahead of the cells: the connection cell reads it while it is constructed.
+    CallTimeouts callTimeouts_;
+
 public:
     AppState(Preferences& prefs, StartupState startup, PlatformHelpers* platformHelpers,
              QObject* parent = nullptr);
@@ -76,6 +79,16 @@ public:
     // again whenever the connection changes. Created on first use, so nothing is fetched before a view
     // needs it.
     AsyncCell<ProtocolInfo>& protocolInfoProvider();
+
+    // The limits of every call to the server. Changing them builds the connection again.
+    const CallTimeouts& callTimeouts() const { return callTimeouts_; }
+    void setCallTimeouts(CallTimeouts timeouts);
+
+    // The pages' refresh: when the project's configuration or password file was edited since the
+    // connection was built, builds it again (a server restarted on another port is then reached on
+    // its new address, and nothing of the old connection is reused). True when it did; the cells
+    // watching the connection then fetch anew by themselves.
+    bool reconnectIfChanged();
 
     // The directory the current project's files are read from and its source paths are shown
     // relative to: the connection's project root, else the current project's path, else empty.

@@ -4,15 +4,20 @@
 #include "protocol/service/endpoints/client.h"
 #include "shared/corvane_config.h"
 #include "shared/password_manager.h"
+#include "shared/text_file.h"
 #include "util/errors.h"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace corvane {
 
 ConfigHandler::ConfigHandler(const std::string& projectPath, const std::string& runMode,
                              const EnvironmentMap& environment, CallTimeouts timeouts)
-    : projectRoot_(projectPath) {
+    : projectRoot_(projectPath)
+    , runMode_(runMode)
+    , fingerprint_(fingerprint(projectPath, runMode)) {
     // A process-level effect users may rely on (tools they start from the window see the project);
     // the loaders below are handed the root instead of reading it back.
     std::filesystem::current_path(projectRoot_);
@@ -30,5 +35,23 @@ ConfigHandler::ConfigHandler(const std::string& projectPath, const std::string& 
 }
 
 ConfigHandler::~ConfigHandler() = default;
+
+std::size_t ConfigHandler::fingerprint(const std::string& projectRoot, const std::string& runMode) {
+    // A hash, not the text: the password file's content is not kept around.
+    std::size_t seed = 0;
+    for (const std::filesystem::path& file :
+         {CorvaneConfig::configFilePath(runMode), PasswordManager::passwordFilePath()}) {
+        TextFileFailure failure;
+        const std::optional<std::string> text =
+            readTextFile(std::filesystem::path(projectRoot) / file, &failure);
+        const std::size_t part = std::hash<std::string>{}(text ? "=" + *text : "!" + failure.reason);
+        seed ^= part + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    }
+    return seed;
+}
+
+bool ConfigHandler::filesChanged() const {
+    return fingerprint(projectRoot_, runMode_) != fingerprint_;
+}
 
 } // namespace corvane

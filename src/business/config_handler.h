@@ -3,6 +3,7 @@
 #include "client/call/call_timeouts.h"
 #include "shared/process_environment.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,16 @@ public:
     service::Client& client() const { return *client_; }
     const std::shared_ptr<ServiceKeyManager>& serviceKeyManager() const { return serviceKeyManager_; }
 
+    // Whether the run mode's configuration or the password file differs from what this connection
+    // was built from (a server moved to another port, a new secret).
+    bool filesChanged() const;
+
 private:
+    static std::size_t fingerprint(const std::string& projectRoot, const std::string& runMode);
+
     std::string projectRoot_;
+    std::string runMode_;
+    std::size_t fingerprint_ = 0;
     std::shared_ptr<ServiceKeyManager> serviceKeyManager_;
     std::unique_ptr<service::Client> client_;
 };

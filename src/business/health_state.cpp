@@ -12,6 +12,13 @@ HealthState::HealthState(AppState& app, QObject* parent, Clock clock)
               return fetchHealthData(app.projectConfigProvider.get(), app.healthDateRangeProvider.get(),
                                      clock());
           },
-          {&app.projectConfigProvider, &app.healthDateRangeProvider}) {}
+          {&app.projectConfigProvider, &app.healthDateRangeProvider})
+    , app_(app) {}
+
+void HealthState::refresh() {
+    if (!app_.reconnectIfChanged()) {
+        healthDataProvider.refresh();
+    }
+}
 
 } // namespace corvane

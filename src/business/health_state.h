@@ -29,7 +29,12 @@ public:
     // connection or the span changes, and on refresh().
     AsyncCell<std::shared_ptr<const HealthData>> healthDataProvider;
 
-    void refresh() { healthDataProvider.refresh(); }
+    // Fetches again; a project whose configuration was edited is connected anew first
+    // (AppState::reconnectIfChanged).
+    void refresh();
+
+private:
+    AppState& app_;
 };
 
 } // namespace corvane

@@ -12,15 +12,19 @@
 namespace corvane {
 namespace {
 
+// Whether the folder has an entry of that name, of any kind: a file that is there but cannot be read
+// (a named pipe, a symbolic link loop) is reported when the project connects, not taken for absent.
 bool fileExists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
 std::string readPubspecName(const std::string& pubspecPath) {
-    const std::optional<std::string> text = readTextFile(pubspecPath);
+    TextFileFailure failure;
+    const std::optional<std::string> text = readTextFile(pubspecPath, &failure);
     if (!text) {
-        throw std::runtime_error("Cannot read file, path = '" + pubspecPath + "'");
+        throw std::runtime_error("Cannot read file, path = '" + pubspecPath + "'" +
+                                 (failure.missing ? std::string() : " (" + failure.reason + ")"));
     }
     const YamlValue doc = YamlValue::parse(*text, pubspecPath);
     const YamlValue* name = doc.isMap() ? doc.find("name") : nullptr;

@@ -12,7 +12,8 @@ SessionLogState::SessionLogState(AppState& app, QObject* parent)
                                      app.sessionLogFilter.sessionLogFilterProvider.get());
           },
           {&app.projectConfigProvider, &app.sessionLogFilter.sessionLogFilterProvider})
-    , selectedLogEntryProvider(nullptr) {
+    , selectedLogEntryProvider(nullptr)
+    , app_(app) {
     connect(&sessionLogProvider, &CellBase::changed, this, [this] {
         if (sessionLogProvider.get().isLoading()) {
             selectedLogEntryProvider.set(nullptr);
@@ -21,7 +22,9 @@ SessionLogState::SessionLogState(AppState& app, QObject* parent)
 }
 
 void SessionLogState::refresh() {
-    sessionLogProvider.refresh();
+    if (!app_.reconnectIfChanged()) {
+        sessionLogProvider.refresh();
+    }
     selectedLogEntryProvider.set(nullptr);
 }
 

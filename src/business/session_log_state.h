@@ -28,11 +28,15 @@ public:
     // never stays selected.
     Cell<std::shared_ptr<SessionLogInfo>> selectedLogEntryProvider;
 
-    // The refresh button: fetches again with the current filter and clears the selection.
+    // The refresh button: fetches again with the current filter and clears the selection; a project
+    // whose configuration was edited is connected anew first (AppState::reconnectIfChanged).
     void refresh();
 
     // Fetches at most this many sessions (fetchSessionLog).
     static constexpr std::int64_t numEntries = kSessionLogEntryCount;
+
+private:
+    AppState& app_;
 };
 
 } // namespace corvane

@@ -249,13 +249,14 @@ bool CorvaneConfig::isConfigAvailable(const std::filesystem::path& projectRoot, 
 CorvaneConfig CorvaneConfig::load(const std::filesystem::path& projectRoot, const std::string& runMode,
                                   const PasswordMap& passwords, const EnvironmentMap& environment) {
     YamlValue config = YamlValue::map();
-    if (isConfigAvailable(projectRoot, runMode)) {
-        // Messages name the file as the project knows it, relative to its directory.
-        const std::string path = configFilePath(runMode).string();
-        const std::optional<std::string> text = readTextFile(projectRoot / path);
-        if (!text) {
-            throw ConfigException("Could not read " + path + ".");
-        }
+    // Messages name the file as the project knows it, relative to its directory.
+    const std::string path = configFilePath(runMode).string();
+    TextFileFailure failure;
+    const std::optional<std::string> text = readTextFile(projectRoot / path, &failure);
+    if (!text && !failure.missing) {
+        throw ConfigException("Could not read " + path + ": " + failure.reason + ".");
+    }
+    if (text) {
         config = YamlValue::parse(*text, path);
         if (!config.isMap()) {
             throw ConfigTypeException::wrongType(path, "Map", config.typeName());

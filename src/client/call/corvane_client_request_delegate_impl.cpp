@@ -14,6 +14,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace corvane {
 
 namespace {
@@ -57,6 +60,71 @@ struct GateSlot {
         --gate->inFlight;
     }
 };
+
+// The body, taken from the reply as it arrives so that the network thread never waits on a full
+// buffer. With its length declared it goes straight into one text with room for the JSON reader's
+// padding (read in place, no copy when complete); otherwise the pieces are kept and joined once at
+// the end, so a long body is not copied again each time the text would have to grow.
+class AnswerBody {
+public:
+    void expect(qint64 declared) {
+        if (declared > 0 && pieces_.empty()) {
+            text_.reserve(static_cast<std::size_t>(declared) + simdjson::SIMDJSON_PADDING);
+        }
+    }
+
+    void take(QNetworkReply& reply) {
+        const qint64 available = reply.isOpen() ? reply.bytesAvailable() : 0;
+        if (available <= 0) {
+            return;
+        }
+        const auto at = text_.size();
+        if (pieces_.empty() &&
+            text_.capacity() >= at + static_cast<std::size_t>(available) + simdjson::SIMDJSON_PADDING) {
+            text_.resize(at + static_cast<std::size_t>(available));
+            const qint64 got = reply.read(text_.data() + at, available);
+            text_.resize(at + static_cast<std::size_t>(std::max<qint64>(got, 0)));
+        } else {
+            pieces_.push_back(reply.read(available));
+        }
+        size_ += available;
+    }
+
+    qint64 size() const { return size_; }
+
+    std::string finish() {
+        if (pieces_.empty()) {
+            return std::move(text_);
+        }
+        std::string whole;
+        whole.reserve(static_cast<std::size_t>(size_) + simdjson::SIMDJSON_PADDING);
+        whole.append(text_);
+        for (const QByteArray& piece : pieces_) {
+            whole.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+        }
+        pieces_.clear();
+        return whole;
+    }
+
+private:
+    std::string text_;
+    std::vector<QByteArray> pieces_;
+    qint64 size_ = 0;
+};
+
+// A body quoted in a message: a whole error page would make a message nobody can read (and a
+// megabyte label), so a long one is cut on a character boundary and its size said.
+std::string quotedBody(const std::string& body) {
+    constexpr std::size_t kMaxQuoted = 500;
+    if (body.size() <= kMaxQuoted) {
+        return body;
+    }
+    std::size_t end = kMaxQuoted;
+    while (end > 0 && (static_cast<unsigned char>(body[end]) & 0xC0) == 0x80) {
+        --end; // not inside a UTF-8 sequence
+    }
+    return body.substr(0, end) + "... (" + std::to_string(body.size()) + " bytes)";
+}
 
 std::string sizeText(qint64 bytes) {
     return std::to_string(bytes / (1024 * 1024)) + " MB";
@@ -139,6 +207,9 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     const QNetworkRequest request = buildRequest(url, authorization, payload.size());
     const ReplyPtr reply(network->post(request, payload));
     QNetworkReply* const replyRaw = reply.get();
+    // The network thread hands the body over in pieces of at most this much, waiting while one is
+    // unread: a fast, endless body cannot flood the event loop with pieces between two turns.
+    replyRaw->setReadBufferSize(256 * 1024);
 
     Expiry expiry = Expiry::none;
     QTimer connectionTimer;
@@ -163,16 +234,30 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     };
     QObject::connect(replyRaw, &QNetworkReply::requestSent, &responseTimer, sent);
     QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer, sent);
+    AnswerBody answer;
     // An answer beyond the limit is refused as soon as its size is known, before it fills memory.
-    auto tooLarge = [&expiry, replyRaw, limit = timeouts.maxAnswerBytes] {
+    auto tooLarge = [&expiry, &answer, replyRaw, limit = timeouts.maxAnswerBytes] {
         const QVariant declared = replyRaw->header(QNetworkRequest::ContentLengthHeader);
-        if ((declared.isValid() && declared.toLongLong() > limit) || replyRaw->bytesAvailable() > limit) {
+        if ((declared.isValid() && declared.toLongLong() > limit) ||
+            answer.size() + replyRaw->bytesAvailable() > limit) {
             expiry = Expiry::tooLarge;
             replyRaw->abort();
+            return true;
         }
+        return false;
     };
-    QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer, tooLarge);
-    QObject::connect(replyRaw, &QNetworkReply::readyRead, &responseTimer, tooLarge);
+    QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer,
+                     [&answer, replyRaw, tooLarge] {
+                         const QVariant declared = replyRaw->header(QNetworkRequest::ContentLengthHeader);
+                         if (!tooLarge() && declared.isValid()) {
+                             answer.expect(declared.toLongLong());
+                         }
+                     });
+    QObject::connect(replyRaw, &QNetworkReply::readyRead, &responseTimer, [&answer, replyRaw, tooLarge] {
+        if (!tooLarge()) {
+            answer.take(*replyRaw);
+        }
+    });
     connectionTimer.start(timeouts.connection);
 
     co_await replyRaw;
@@ -194,11 +279,17 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     if (!status.isValid() || isConnectionError(replyRaw->error())) {
         throw ConnectionFailure(connectionFailureText(*replyRaw, address));
     }
-    const QByteArray raw = replyRaw->isOpen() ? replyRaw->readAll() : QByteArray();
-    // Room for the parser's padding, so the decoder reads this text itself instead of a copy.
-    std::string text;
-    text.reserve(std::size_t(raw.size()) + simdjson::SIMDJSON_PADDING);
-    text.assign(raw.constData(), std::size_t(raw.size()));
+    answer.take(*replyRaw);
+    std::string text = answer.finish();
+    // A connection that ends early (reset, closed) can look like a finished answer; the declared
+    // length tells. A compressed answer is unpacked by the reply, so its length says nothing here.
+    const QVariant declared = replyRaw->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && replyRaw->rawHeader(QByteArrayLiteral("content-encoding")).isEmpty() &&
+        static_cast<qint64>(text.size()) < declared.toLongLong()) {
+        throw ConnectionFailure("Connection closed before the whole answer arrived (" +
+                                std::to_string(text.size()) + " of " + std::to_string(declared.toLongLong()) +
+                                " bytes): " + address);
+    }
     if (!simdjson::validate_utf8(text.data(), text.size())) {
         throw FormatError("The answer from " + address + " is not valid UTF-8");
     }
@@ -206,7 +297,7 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     if (statusCode != 200) {
         throwForStatus(text, registry, statusCode);
     }
-    co_return text;
+    co_return std::move(text);
 }
 
 void CorvaneClientRequestDelegateImpl::throwForStatus(const std::string& body,
@@ -224,7 +315,7 @@ void CorvaneClientRequestDelegateImpl::throwForStatus(const std::string& body,
     }
     switch (statusCode) {
     case 400:
-        throw CorvaneClientBadRequest(body);
+        throw CorvaneClientBadRequest(quotedBody(body));
     case 401:
         throw CorvaneClientUnauthorized();
     case 403:
@@ -234,7 +325,7 @@ void CorvaneClientRequestDelegateImpl::throwForStatus(const std::string& body,
     case 500:
         throw CorvaneClientInternalServerError();
     default:
-        throw CorvaneClientException("Unknown error, data: " + body, statusCode);
+        throw CorvaneClientException("Unknown error, data: " + quotedBody(body), statusCode);
     }
 }
 
