@@ -63,8 +63,6 @@ struct DecodeScratch {
 
 thread_local DecodeScratch scratch;
 
-constexpr std::size_t kReleaseIndexAbove = 4u << 20;
-
 // Parses text (padded when `padded`); a document refused only for a number out of range is parsed
 // again with such numbers rewritten (see rewriteOutOfRangeNumbers).
 simdjson::dom::element parseOrThrow(simdjson::dom::parser& parser, std::string_view text, bool padded,
@@ -105,14 +103,6 @@ template <class F, class Parsed> auto withParsed(JsonText json, F&& use, Parsed&
         std::copy(text.begin(), text.end(), scratch.buffer.begin());
         root = parseOrThrow(scratch.parser, std::string_view(scratch.buffer.data(), text.size()), true,
                             rewritten);
-    }
-    // The structural index of a large document (four bytes for each of its bytes, tens of megabytes
-    // touched for a big answer) is not needed once the document is built: released before the
-    // records are made, it does not add to the peak beside them. Small answers keep it for reuse.
-    if (text.size() >= kReleaseIndexAbove) {
-        // A failure leaves no index either; the next parse allocates one as it would anyway.
-        [[maybe_unused]] const simdjson::error_code released =
-            scratch.parser.allocate(0, scratch.parser.max_depth());
     }
     parsed();
     return use(root);
