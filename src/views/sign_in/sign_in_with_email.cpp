@@ -233,6 +233,25 @@ void SignInWithEmail::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void SignInWithEmail::focusFirstField() {
+    QWidget* w = this;
+    while ((w = w->nextInFocusChain()) != this) {
+        if (qobject_cast<QLineEdit*>(w) && w->isVisibleTo(this) && isAncestorOf(w)) {
+            w->setFocus();
+            return;
+        }
+    }
+}
+
+void SignInWithEmail::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A form built before its window was shown has no focus yet: the cursor starts in its first field.
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused)) {
+        focusFirstField();
+    }
+}
+
 void SignInWithEmail::setPage(Page page) {
     if (page_ != page) {
         page_ = page;
@@ -338,12 +357,7 @@ void SignInWithEmail::rebuild() {
     }
     // Focus that was on a widget now hidden goes to the first field of the new state.
     if (!focused || !focused->isVisibleTo(this)) {
-        for (QWidget* w : order) {
-            if (qobject_cast<QLineEdit*>(w)) {
-                w->setFocus();
-                break;
-            }
-        }
+        focusFirstField();
     }
     setFormEnabled(enabled_);
 }

@@ -36,8 +36,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void focusFirstField();
     enum class Page { createAccount, signIn, forgotPassword, confirmEmail, confirmPasswordReset };
     class ErrorLabel;
 
