@@ -518,10 +518,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settled(), int(limit) + 2000);
         // The page shows the outcome (the error page is built after the cell settles).
         QTRY_VERIFY(hasData() || widget->findChild<ErrorPage*>());
+#if !defined(__SANITIZE_ADDRESS__)
+        // The address sanitizer slows every allocation several times: time bounds are checked
+        // in the normal build only; the outcome below is checked in both.
         const qint64 took = elapsed.elapsed();
         QVERIFY2(took < limit, qPrintable(QString::number(took) + " ms"));
         QVERIFY2(watch.longestGap < hostile.maxGapMs,
                  qPrintable(QString::number(watch.longestGap) + " ms without a turn"));
+#endif
 
         if (hostile.message == nullptr) {
             QVERIFY2(hasData(), qPrintable(QString::fromStdString(error())));
