@@ -362,11 +362,11 @@ private Q_SLOTS:
         QCOMPARE(confirm->width(), 300);
         QVERIFY(visibleLabel(confirm, "Are you sure you want to clear all logs?"));
         QVERIFY(button(confirm, "Clear")->isDefault());
-        const QPointer<SessionLogTable> table(page.table());
+        const std::uint64_t fetches = page.sessionLogState().sessionLogProvider.generation();
         QTest::mouseClick(button(confirm, "Cancel"), Qt::LeftButton);
         QTRY_VERIFY(!confirmation());
         QTest::qWait(200);
-        QCOMPARE(page.table(), table.data()); // not reloaded
+        QCOMPARE(page.sessionLogState().sessionLogProvider.generation(), fetches); // not reloaded
         page.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(rows() > 0, 10000); // and the server still has its sessions
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSplitter>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,7 +26,8 @@ LogViewer::LogViewer(AppState& state, QWidget* parent)
     , state_(state)
     , sessionLog_(new SessionLogState(state, this))
     , filterPanel_(new SessionLogFilterPanel(state))
-    , body_(new QWidget)
+    , body_(new QStackedLayout)
+    , loadingView_(new ActivityIndicator)
     , rememberLayoutSoon_(new QTimer(this)) {
     setAccessibleName(QStringLiteral("Sessions"));
     rememberLayoutSoon_->setSingleShot(true);
@@ -35,9 +37,8 @@ LogViewer::LogViewer(AppState& state, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(filterPanel_);
-    auto* bodyLayout = new QVBoxLayout(body_);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(body_, 1);
+    column->addLayout(body_, 1);
+    body_->addWidget(loadingView_);
 
     connect(filterPanel_, &SessionLogFilterPanel::refreshRequested, this, &LogViewer::refresh);
     connect(filterPanel_, &SessionLogFilterPanel::logSettingsRequested, this, &LogViewer::openLogSettings);
@@ -66,62 +67,66 @@ void LogViewer::refresh() {
     sessionLog_->refresh();
 }
 
+void LogViewer::buildSessionsView() {
+    splitter_ = new QSplitter(Qt::Horizontal);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->setHandleWidth(3);
+    table_ = new SessionLogTable({}, [this](const std::shared_ptr<SessionLogInfo>& session) {
+        sessionLog_->selectedLogEntryProvider.set(session);
+    });
+    table_->setColumnWidthList(state_.preferences().sessionColumnWidths());
+    splitter_->addWidget(table_);
+    inspector_ = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
+    splitter_->addWidget(inspector_);
+    // The table takes what the window gains; the inspector keeps the width it was given.
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    if (!splitter_->restoreState(state_.preferences().sessionSplitterState())) {
+        splitter_->setSizes(
+            {std::max(width() - SessionLogProperties::kWidth, 1), SessionLogProperties::kWidth});
+    }
+    connect(splitter_, &QSplitter::splitterMoved, rememberLayoutSoon_, qOverload<>(&QTimer::start));
+    connect(table_, &SessionLogTable::columnWidthsChanged, rememberLayoutSoon_, qOverload<>(&QTimer::start));
+    body_->addWidget(splitter_);
+}
+
 void LogViewer::showSessions() {
-    // A resize still waiting to be written belongs to the content about to go, and the next one is
-    // laid out from the preferences.
-    if (rememberLayoutSoon_->isActive()) {
-        rememberLayoutSoon_->stop();
-        rememberLayout();
-    }
-    // Replaced later rather than at once: the change may come from a signal of the old content.
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    table_ = nullptr;
-    inspector_ = nullptr;
-    splitter_ = nullptr;
     const AsyncValue<SessionLogList>& sessions = sessionLog_->sessionLogProvider.get();
+    QWidget* oldError = errorView_;
+    errorView_ = nullptr;
     if (sessions.isLoading()) {
-        content_ = new ActivityIndicator;
+        showingSessions_ = false;
+        listShown_ = false;
+        body_->setCurrentWidget(loadingView_);
     } else if (sessions.hasError()) {
-        content_ = new ErrorPage(state_, sessions.error(),
-                                 sessions.stackTrace().empty() ? std::nullopt
-                                                               : std::optional(sessions.stackTrace()));
+        showingSessions_ = false;
+        errorView_ = new ErrorPage(state_, sessions.error(),
+                                   sessions.stackTrace().empty() ? std::nullopt
+                                                                 : std::optional(sessions.stackTrace()));
+        body_->addWidget(errorView_);
+        body_->setCurrentWidget(errorView_);
     } else {
-        splitter_ = new QSplitter(Qt::Horizontal);
-        splitter_->setChildrenCollapsible(false);
-        splitter_->setHandleWidth(3);
-        content_ = splitter_;
-        table_ =
-            new SessionLogTable(sessions.value(), [this](const std::shared_ptr<SessionLogInfo>& session) {
-                sessionLog_->selectedLogEntryProvider.set(session);
-            });
-        table_->setColumnWidthList(state_.preferences().sessionColumnWidths());
-        splitter_->addWidget(table_);
-        inspector_ = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
-        splitter_->addWidget(inspector_);
-        // The table takes what the window gains; the inspector keeps the width it was given.
-        splitter_->setStretchFactor(0, 1);
-        splitter_->setStretchFactor(1, 0);
-        if (!splitter_->restoreState(state_.preferences().sessionSplitterState())) {
-            splitter_->setSizes(
-                {std::max(body_->width() - SessionLogProperties::kWidth, 1), SessionLogProperties::kWidth});
+        // A list that follows another without a loading state in between (following live) keeps
+        // the user's place; a new fetch starts at the top with nothing chosen.
+        const bool keepView = listShown_;
+        if (!splitter_) {
+            buildSessionsView();
         }
-        connect(splitter_, &QSplitter::splitterMoved, rememberLayoutSoon_, qOverload<>(&QTimer::start));
-        connect(table_, &SessionLogTable::columnWidthsChanged, rememberLayoutSoon_,
-                qOverload<>(&QTimer::start));
+        table_->setSessions(sessions.value(), keepView);
+        showingSessions_ = true;
+        listShown_ = true;
+        body_->setCurrentWidget(splitter_);
+        // Up and Down walk the sessions at once, unless the user is busy in the filter bar.
+        QWidget* focus = QApplication::focusWidget();
+        if (!keepView && !(focus && filterPanel_->isAncestorOf(focus))) {
+            table_->setFocus(Qt::OtherFocusReason);
+        }
     }
-    body_->layout()->addWidget(content_);
-    if (body_->isVisible()) {
-        content_->show(); // a widget added to a shown parent stays hidden until told
-    }
-    // Up and Down walk the sessions at once, unless the user is busy in the filter bar.
-    QWidget* focus = QApplication::focusWidget();
-    if (table_ && !(focus && filterPanel_->isAncestorOf(focus))) {
-        // Marked as set, so that taking the focus does not select the first session by itself.
-        table_->setCurrentIndex({});
-        table_->setFocus(Qt::OtherFocusReason);
+    // Dropped later rather than at once: the change may come from a signal of the old error page.
+    if (oldError) {
+        body_->removeWidget(oldError);
+        oldError->hide();
+        oldError->deleteLater();
     }
 }
 

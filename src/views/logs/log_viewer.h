@@ -27,10 +27,9 @@ public:
     SessionLogState& sessionLogState() { return *sessionLog_; }
     SessionLogFilterPanel* filterPanel() const { return filterPanel_; }
     // Null unless the sessions are shown.
-    SessionLogTable* table() const { return table_; }
-    SessionLogProperties* inspector() const { return inspector_; }
-    // Null unless the sessions are shown.
-    QSplitter* splitter() const { return splitter_; }
+    SessionLogTable* table() const { return showingSessions_ ? table_ : nullptr; }
+    SessionLogProperties* inspector() const { return showingSessions_ ? inspector_ : nullptr; }
+    QSplitter* splitter() const { return showingSessions_ ? splitter_ : nullptr; }
 
     // The refresh button: fetch again with the current filter, nothing selected.
     void refresh();
@@ -41,15 +40,23 @@ private:
     void showSessions();
     void showSelection();
     void rememberLayout();
+    void buildSessionsView();
 
     AppState& state_;
     SessionLogState* sessionLog_;
     SessionLogFilterPanel* filterPanel_;
-    QWidget* body_;
-    QWidget* content_ = nullptr;
+    QStackedLayout* body_;
+    QWidget* loadingView_;
+    QWidget* errorView_ = nullptr;
+    // Built with the first list and kept: every fetch refills the same table, so the widgets (and
+    // what the style caches for them) are not made anew for each one.
+    QSplitter* splitter_ = nullptr;
     SessionLogTable* table_ = nullptr;
     SessionLogProperties* inspector_ = nullptr;
-    QSplitter* splitter_ = nullptr;
+    bool showingSessions_ = false;
+    // The list shown came from the fetch that follows the last loading state: the next one may
+    // keep the user's view.
+    bool listShown_ = false;
     // A drag reports every step: the layout is written once it rests.
     QTimer* rememberLayoutSoon_;
 };

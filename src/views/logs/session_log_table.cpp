@@ -4,8 +4,10 @@
 #include "views/logs/session_state_delegate.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace corvane {
 
@@ -58,10 +60,52 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid() && onSelect_) {
+                if (current.isValid() && onSelect_ && !quietSelection_) {
                     onSelect_(model_->session(current.row()));
                 }
             });
+}
+
+std::optional<std::int64_t> SessionLogTable::idAt(int row) const {
+    if (row < 0 || row >= model_->rowCount()) {
+        return std::nullopt;
+    }
+    const std::shared_ptr<SessionLogEntry>& entry = model_->session(row)->sessionLogEntry;
+    return entry ? entry->id : std::nullopt;
+}
+
+void SessionLogTable::setSessions(SessionLogList sessions, bool keepView) {
+    QScrollBar* vertical = verticalScrollBar();
+    const int horizontalValue = horizontalScrollBar()->value();
+    const int verticalValue = vertical->value();
+    const int topRow = rowAt(0);
+    const std::optional<std::int64_t> topId = keepView ? idAt(topRow) : std::nullopt;
+    const std::optional<std::int64_t> chosenId = keepView ? idAt(currentIndex().row()) : std::nullopt;
+    const int topOffset = topRow >= 0 ? rowViewportPosition(topRow) : 0;
+
+    model_->setSessions(std::move(sessions));
+    // Marked as set, so that taking the focus does not select the first session by itself.
+    setCurrentIndex({});
+    // The scroll ranges follow the new rows now, not at the next layout, so a kept position fits.
+    executeDelayedItemsLayout();
+    if (!keepView) {
+        vertical->setValue(0);
+        return;
+    }
+    if (chosenId) {
+        if (const int row = model_->rowOfId(*chosenId); row >= 0) {
+            const bool wasQuiet = std::exchange(quietSelection_, true);
+            selectionModel()->setCurrentIndex(model_->index(row, SessionLogTableModel::id),
+                                              QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+            quietSelection_ = wasQuiet;
+        }
+    }
+    horizontalScrollBar()->setValue(horizontalValue);
+    vertical->setValue(verticalValue);
+    if (const int newTopRow = topId && verticalValue > 0 ? model_->rowOfId(*topId) : -1; newTopRow >= 0) {
+        vertical->setValue(verticalValue + rowViewportPosition(newTopRow) - topOffset);
+    }
 }
 
 QList<int> SessionLogTable::columnWidthList() const {

@@ -4,7 +4,9 @@
 
 #include <QTableView>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace corvane {
 
@@ -29,6 +31,12 @@ public:
 
     SessionLogTableModel* sessionModel() const { return model_; }
 
+    // The rows of a new fetch. Unless the view is kept, nothing is selected and the first row is at
+    // the top. A kept view keeps the chosen session (by id) chosen without reporting it again, and
+    // keeps the rows the user looks at in their place, however many sessions arrived above them;
+    // only a view resting at the very top shows the new ones.
+    void setSessions(SessionLogList sessions, bool keepView);
+
     // Every column's width, first column first.
     QList<int> columnWidthList() const;
     // Widths as columnWidthList() gave them, each brought within its column's limits; missing
@@ -41,6 +49,10 @@ Q_SIGNALS:
 
 private:
     void keepWithinLimits(int column, int oldSize, int newSize);
+    std::optional<std::int64_t> idAt(int row) const;
+
+    // Set while the view itself re-chooses a session that was already chosen.
+    bool quietSelection_ = false;
 
     SessionLogTableModel* model_;
     OnSelect onSelect_;

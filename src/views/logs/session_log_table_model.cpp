@@ -30,6 +30,22 @@ SessionLogTableModel::SessionLogTableModel(SessionLogList sessions, QObject* par
     : QAbstractTableModel(parent)
     , sessions_(std::move(sessions)) {}
 
+void SessionLogTableModel::setSessions(SessionLogList sessions) {
+    beginResetModel();
+    sessions_ = std::move(sessions);
+    endResetModel();
+}
+
+int SessionLogTableModel::rowOfId(std::int64_t id) const {
+    for (std::size_t row = 0; row < sessions_.size(); ++row) {
+        const std::shared_ptr<SessionLogEntry>& entry = sessions_[row]->sessionLogEntry;
+        if (entry && entry->id == id) {
+            return int(row);
+        }
+    }
+    return -1;
+}
+
 int SessionLogTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(sessions_.size());
 }

@@ -18,6 +18,11 @@ public:
     explicit SessionLogTableModel(SessionLogList sessions, QObject* parent = nullptr);
 
     const std::shared_ptr<SessionLogInfo>& session(int row) const { return sessions_[row]; }
+    const SessionLogList& sessions() const { return sessions_; }
+    // The rows of a new fetch, in place of the current ones (a model reset).
+    void setSessions(SessionLogList sessions);
+    // The row of the session with this id, or -1.
+    int rowOfId(std::int64_t id) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
