@@ -282,6 +282,81 @@ private Q_SLOTS:
         QVERIFY(lines[1].contains(QRegularExpression(QStringLiteral(" %1 +order ").arg(expected.front()))));
     }
 
+    // --search keeps the fetched sessions whose texts hold every term and no excluded one. Checked
+    // against a plain reading of the terms over the session's fields, not the tool's own index.
+    void searchSessions_data() {
+        QTest::addColumn<QStringList>("flags"); // the server's filter
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<QStringList>("excluded");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("word, any case")
+            << QStringList{} << QStringList{"payment"} << QStringList{} << "PAYMENT";
+        QTest::newRow("phrase and exclusion") << QStringList{} << QStringList{"cache miss for"}
+                                              << QStringList{"product"} << "\"Cache miss for\" -product";
+        QTest::newRow("with the server's filter")
+            << QStringList{"--error"} << QStringList{"invalid"} << QStringList{"cart"} << "invalid -cart";
+        QTest::newRow("excluded phrase only") << QStringList{"--endpoint", "order"} << QStringList{}
+                                              << QStringList{"cache miss"} << "-\"cache miss\"";
+        QTest::newRow("nothing matches") << QStringList{} << QStringList{"no-such-text-anywhere"}
+                                         << QStringList{} << "no-such-text-anywhere";
+    }
+    void searchSessions() {
+        QFETCH(QStringList, flags);
+        QFETCH(QStringList, required);
+        QFETCH(QStringList, excluded);
+        QFETCH(QString, search);
+        const auto all = sessionsJson(flags);
+        QVERIFY(all);
+        const auto texts = [](const SessionLogInfo& session) {
+            QStringList out;
+            const SessionLogEntry& entry = *session.sessionLogEntry;
+            out << QString::number(entry.id.value_or(0));
+            for (const auto& part : {entry.endpoint, entry.method, entry.error, entry.stackTrace}) {
+                out << QString::fromStdString(part.value_or(""));
+            }
+            for (const auto& log : session.logs) {
+                out << QString::fromStdString(log->message);
+            }
+            for (const auto& query : session.queries) {
+                out << QString::fromStdString(query->query);
+            }
+            for (const auto& message : session.messages) {
+                out << QString::fromStdString(message->endpoint + "." + message->messageName);
+            }
+            return out;
+        };
+        const auto has = [](const QStringList& fields, const QString& term) {
+            return std::any_of(fields.begin(), fields.end(), [&](const QString& field) {
+                return field.contains(term, Qt::CaseInsensitive);
+            });
+        };
+        std::vector<std::int64_t> expected;
+        for (const auto& session : all->sessionLog) {
+            const QStringList fields = texts(*session);
+            const bool pass =
+                std::all_of(required.begin(), required.end(), [&](auto& t) { return has(fields, t); }) &&
+                std::none_of(excluded.begin(), excluded.end(), [&](auto& t) { return has(fields, t); });
+            if (pass) {
+                expected.push_back(*session->sessionLogEntry->id);
+            }
+        }
+        if (search != "no-such-text-anywhere") {
+            QVERIFY2(!expected.empty() && expected.size() < all->sessionLog.size(), qPrintable(search));
+        }
+        const auto found = sessionsJson(flags + QStringList{"--search", search});
+        QVERIFY(found);
+        std::vector<std::int64_t> ids;
+        for (const auto& session : found->sessionLog) {
+            ids.push_back(*session->sessionLogEntry->id);
+        }
+        QCOMPARE(ids, expected);
+
+        // The table lists the same sessions.
+        const Run table = cli(QStringList{"sessions"} + flags + QStringList{"--search", search});
+        QCOMPARE(table.exitCode, 0);
+        QCOMPARE(table.out.split('\n', Qt::SkipEmptyParts).size(), int(expected.size()) + 1);
+    }
+
     void settings() {
         const Run json = cli({"settings", "--json"});
         QCOMPARE(json.exitCode, 0);

@@ -60,6 +60,11 @@ private Q_SLOTS:
                    return o.filter.endpoint == "order" && o.filter.method == "create" && o.filter.open &&
                           o.filter.slow && o.filter.error && o.repeated && o.json;
                });
+        QTest::newRow("search taking a value that starts with a dash")
+            << "sessions --search -cancel --slow"
+            << Check([](const CliOptions& o) { return o.search == "-cancel" && o.filter.slow; });
+        QTest::newRow("search, = form")
+            << "sessions --search=order" << Check([](const CliOptions& o) { return o.search == "order"; });
         QTest::newRow("health range")
             << "health --range 5days"
             << Check([](const CliOptions& o) { return o.range == "5days" && !o.json; });
@@ -101,6 +106,10 @@ private Q_SLOTS:
                                            << "Option --open takes no value";
         QTest::newRow("repeated on another command") << "health --repeated"
                                                      << "Option --repeated does not apply to health";
+        QTest::newRow("search on another command") << "settings --search x"
+                                                   << "Option --search does not apply to settings";
+        QTest::newRow("search without its text") << "sessions --search"
+                                                 << "Option --search needs a value";
         QTest::newRow("unknown run mode") << "--run-mode test config"
                                           << "Unknown run mode: test (development, staging or production)";
         QTest::newRow("unknown range") << "health --range week"

@@ -21,7 +21,7 @@ bool accepts(const std::string& command, std::string_view option) {
         return command == "sessions" || command == "settings" || command == "health";
     }
     if (option == "--endpoint" || option == "--method" || option == "--open" || option == "--slow" ||
-        option == "--error" || option == "--repeated") {
+        option == "--error" || option == "--repeated" || option == "--search") {
         return command == "sessions";
     }
     if (option == "--range") {
@@ -35,7 +35,7 @@ bool accepts(const std::string& command, std::string_view option) {
 
 bool takesValue(std::string_view option) {
     return option == "--project" || option == "--run-mode" || option == "--endpoint" ||
-           option == "--method" || option == "--range" || option == "--package";
+           option == "--method" || option == "--range" || option == "--package" || option == "--search";
 }
 
 } // namespace
@@ -117,6 +117,8 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
             options.filter.error = true;
         } else if (option == "--repeated") {
             options.repeated = true;
+        } else if (option == "--search") {
+            options.search = *value;
         } else if (option == "--json") {
             options.json = true;
         } else if (option == "--range") {
@@ -146,10 +148,13 @@ std::string CliOptions::usage() {
            "Commands:\n"
            "  config                      check that the project's connection builds; prints the project,\n"
            "                              run mode, insights address and whether a service secret is set\n"
-           "  sessions [--endpoint E] [--method M] [--open] [--slow] [--error] [--repeated] [--json]\n"
+           "  sessions [--endpoint E] [--method M] [--open] [--slow] [--error] [--repeated]\n"
+           "           [--search TEXT] [--json]\n"
            "                              the latest 100 sessions passing the filter, as a table or as the\n"
            "                              JSON of the answer (one line); --repeated keeps those of them\n"
-           "                              that ran one query shape 5 or more times\n"
+           "                              that ran one query shape 5 or more times; --search keeps those\n"
+           "                              whose text has every word or \"quoted phrase\" of TEXT (any case)\n"
+           "                              and no -word or -\"phrase\", as the sessions page's search does\n"
            "  settings [--json]           the server's runtime log settings\n"
            "  clear-logs                  delete every stored session log\n"
            "  endpoints                   the endpoints and their methods\n"

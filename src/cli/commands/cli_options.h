@@ -26,6 +26,7 @@ struct CliOptions {
     SessionLogFilterChoice filter;      // sessions
     bool json = false;                  // sessions, settings, health
     bool repeated = false;              // sessions: only those with a repeated query
+    std::string search;                 // sessions: only those the search matches ("" for all)
     std::string range = "hour";         // health: hour, 5days or year
     std::optional<std::string> package; // trace
     bool full = false;                  // trace

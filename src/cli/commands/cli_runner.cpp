@@ -11,6 +11,7 @@
 #include "corvane_version.h"
 #include "extensions/health_date_range.h"
 #include "extensions/repeated_queries.h"
+#include "extensions/session_search.h"
 #include "protocol/service/endpoints/client.h"
 
 #include <filesystem>
@@ -81,6 +82,14 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
             std::erase_if(sessions, [](const std::shared_ptr<SessionLogInfo>& session) {
                 return !session || !hasRepeatedQuery(*session);
             });
+        }
+        if (const SearchQuery query = parseSearchQuery(options.search); !query.empty()) {
+            const SessionSearchIndex index(sessions);
+            SessionLogList found;
+            for (std::size_t i : matchingSessions(index, query)) {
+                found.push_back(sessions[i]);
+            }
+            sessions = std::move(found);
         }
         context.out << (options.json ? formatSessionsJson(sessions) : formatSessionTable(sessions));
     } else if (options.command == "settings") {
