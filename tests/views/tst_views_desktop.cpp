@@ -158,6 +158,10 @@ private Q_SLOTS:
             << int(MainShortcut::logSettings) << QKeySequence(Qt::CTRL | Qt::Key_Comma);
         QTest::newRow("sheet F1") << int(MainShortcut::shortcutSheet) << QKeySequence(Qt::Key_F1);
         QTest::newRow("sheet ?") << int(MainShortcut::shortcutSheet) << QKeySequence(Qt::Key_Question);
+        QTest::newRow("export Ctrl+S")
+            << int(MainShortcut::exportSession) << QKeySequence(Qt::CTRL | Qt::Key_S);
+        QTest::newRow("export Ctrl+Shift+E")
+            << int(MainShortcut::exportSession) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
     }
     // Each command has its keys (the platform's standard binding among them where Qt has one), and
     // no key is claimed twice.
@@ -168,7 +172,7 @@ private Q_SLOTS:
         QVERIFY(mainShortcutKeys(which).contains(key));
         for (MainShortcut other :
              {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
-              MainShortcut::logSettings, MainShortcut::shortcutSheet}) {
+              MainShortcut::logSettings, MainShortcut::shortcutSheet, MainShortcut::exportSession}) {
             if (other != which) {
                 QVERIFY(!mainShortcutKeys(other).contains(key));
             }
@@ -199,9 +203,11 @@ private Q_SLOTS:
         }
         QCOMPARE(lines, (QStringList{"Refresh the current page = F5, Ctrl+R", "Show Sessions = Ctrl+1",
                                      "Show Health = Ctrl+2", "Open Log Settings = Ctrl+,",
+                                     "Export the selected session = Ctrl+S, Ctrl+Shift+E",
                                      "Select the previous or next session = Up, Down",
-                                     "Open the chosen row of the inspector = Return", "Close a dialog = Esc",
-                                     "Show the keyboard shortcuts = F1, ?"}));
+                                     "Open the chosen row of the inspector = Return",
+                                     "Copy the selected session's summary = Ctrl+C, Ctrl+Ins",
+                                     "Close a dialog = Esc", "Show the keyboard shortcuts = F1, ?"}));
     }
 
     // The whole keyboard on the real window against the sample server.

@@ -2,6 +2,7 @@
 
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
+#include "views/common/copy_button.h"
 #include "views/common/elided_text.h"
 #include "views/common/icons.h"
 
@@ -32,6 +33,14 @@ ErrorContainer::ErrorContainer(const QString& text, QWidget* parent)
 
 QString ErrorContainer::text() const {
     return text_->text();
+}
+
+CopyButton* ErrorContainer::addCopyButton() {
+    if (!copy_) {
+        copy_ = new CopyButton(text_->text(), QStringLiteral("Error"));
+        static_cast<QHBoxLayout*>(layout())->addWidget(copy_, 0, Qt::AlignTop);
+    }
+    return copy_;
 }
 
 QStringList ErrorContainer::shownLines() const {

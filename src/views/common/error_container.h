@@ -6,6 +6,7 @@ class QLabel;
 
 namespace corvane {
 
+class CopyButton;
 class ElidedText;
 
 // A red-tinted box with an error symbol and a text of at most three lines.
@@ -15,6 +16,9 @@ public:
     explicit ErrorContainer(const QString& text, QWidget* parent = nullptr);
 
     QString text() const;
+    // A button at the end of the row that copies the whole text, also the part cut off ("Copy
+    // Error"). Made on the first call.
+    CopyButton* addCopyButton();
     // The lines as shown (at most three, the last ending with an ellipsis when the text is longer).
     QStringList shownLines() const;
 
@@ -27,6 +31,7 @@ private:
 
     QLabel* icon_;
     ElidedText* text_;
+    CopyButton* copy_ = nullptr;
 };
 
 } // namespace corvane

@@ -143,6 +143,13 @@ void draw(QPainter& p, Icons::Kind kind, const QColor& color) {
         p.drawLine(QPointF(5, 5), QPointF(19, 19));
         p.drawLine(QPointF(19, 5), QPointF(5, 19));
         break;
+    case Icons::Kind::copy: {
+        // Two sheets, the front one whole, the back one showing at its top and left.
+        p.drawRoundedRect(QRectF(9, 9, 11, 12), 2, 2);
+        const QPointF back[] = {{5, 15}, {4, 15}, {4, 4}, {15, 4}, {15, 5}};
+        p.drawPolyline(back, 5);
+        break;
+    }
     }
 }
 

@@ -27,6 +27,7 @@ public:
         stackTrace,
         check,
         failure,
+        copy,
     };
 
     // A pixmap of size x size logical pixels at the given device pixel ratio.

@@ -1,9 +1,11 @@
 #include "views/dialogs/code_text_box.h"
 
 #include "theme/fonts.h"
+#include "views/common/copy_button.h"
 #include "views/common/rounded_container.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -105,7 +107,8 @@ protected:
 CodeTextBox::CodeTextBox(const QString& text, const QString& accessibleName, QWidget* parent)
     : QWidget(parent)
     , text_(text)
-    , editor_(new PiecedTextEdit) {
+    , editor_(new PiecedTextEdit)
+    , copy_(new CopyButton(text, accessibleName)) {
     editor_->setReadOnly(true);
     editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     editor_->setFrameShape(QFrame::NoFrame);
@@ -117,7 +120,14 @@ CodeTextBox::CodeTextBox(const QString& text, const QString& accessibleName, QWi
     static_cast<PiecedTextEdit*>(editor_)->setPiecedText(text);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* box = new RoundedContainer(editor_, QMargins(8, 8, 8, 8));
+    // The button sits beside the text, not over it, so no line hides under it.
+    auto* inner = new QWidget;
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    row->addWidget(editor_, 1);
+    row->addWidget(copy_, 0, Qt::AlignTop);
+    auto* box = new RoundedContainer(inner, QMargins(8, 8, 4, 8));
     layout->addWidget(box);
     setFixedHeight(kHeight);
     restyle();

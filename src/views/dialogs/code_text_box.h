@@ -6,8 +6,11 @@ class QPlainTextEdit;
 
 namespace corvane {
 
+class CopyButton;
+
 // Selectable code text (a log message, an SQL query) in the code style, in a rounded box 120 pixels
-// high that scrolls when the text is longer. Plain text, no colouring.
+// high that scrolls when the text is longer. Plain text, no colouring. A button in the box's corner
+// copies the text whole, as given ("Copy " + the accessible name).
 class CodeTextBox : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +21,7 @@ public:
     CodeTextBox(const QString& text, const QString& accessibleName, QWidget* parent = nullptr);
 
     QPlainTextEdit* editor() const { return editor_; }
+    CopyButton* copyButton() const { return copy_; }
     // The text as given, whole.
     const QString& text() const { return text_; }
     // The selected text as it is copied: the pieces of a long line joined again.
@@ -31,6 +35,7 @@ private:
 
     QString text_;
     QPlainTextEdit* editor_;
+    CopyButton* copy_;
 };
 
 } // namespace corvane

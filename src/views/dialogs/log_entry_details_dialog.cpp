@@ -14,7 +14,9 @@ LogEntryDetailsDialog::LogEntryDetailsDialog(AppState& state, std::shared_ptr<Lo
     , entry_(std::move(entry)) {
     content()->addWidget(new CodeTextBox(QString::fromStdString(entry_->message), QStringLiteral("Message")));
     if (entry_->error) {
-        content()->addWidget(new ErrorContainer(QString::fromStdString(*entry_->error)));
+        auto* error = new ErrorContainer(QString::fromStdString(*entry_->error));
+        error->addCopyButton();
+        content()->addWidget(error);
     }
     if (entry_->stackTrace) {
         content()->addWidget(new StackTracePanel(state, QString::fromStdString(*entry_->stackTrace)));

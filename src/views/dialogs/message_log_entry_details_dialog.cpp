@@ -13,7 +13,9 @@ MessageLogEntryDetailsDialog::MessageLogEntryDetailsDialog(AppState& state,
     : DoneDialog(QStringLiteral("Message Error"), kWidth, QMargins(16, 0, 16, 0), parent)
     , message_(std::move(message)) {
     // Opened for failed messages only; an empty box is still better than a crash.
-    content()->addWidget(new ErrorContainer(QString::fromStdString(message_->error.value_or(std::string()))));
+    auto* error = new ErrorContainer(QString::fromStdString(message_->error.value_or(std::string())));
+    error->addCopyButton();
+    content()->addWidget(error);
     if (message_->stackTrace) {
         content()->addWidget(new StackTracePanel(state, QString::fromStdString(*message_->stackTrace)));
     }

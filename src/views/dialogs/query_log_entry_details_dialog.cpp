@@ -32,7 +32,9 @@ QueryLogEntryDetailsDialog::QueryLogEntryDetailsDialog(AppState& state, std::sha
     content()->addLayout(row);
 
     if (query_->error) {
-        content()->addWidget(new ErrorContainer(QString::fromStdString(*query_->error)));
+        auto* error = new ErrorContainer(QString::fromStdString(*query_->error));
+        error->addCopyButton();
+        content()->addWidget(error);
     }
     if (query_->stackTrace) {
         content()->addWidget(new StackTracePanel(state, QString::fromStdString(*query_->stackTrace)));

@@ -2,6 +2,7 @@
 
 #include "business/app_state.h"
 #include "platforms/platform_helpers.h"
+#include "views/common/copy_button.h"
 #include "views/common/rounded_container.h"
 #include "views/exceptions/stack_trace_delegate.h"
 #include "views/exceptions/stack_trace_model.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
@@ -65,6 +67,7 @@ StackTracePanel::StackTracePanel(AppState& state, const QString& stackTrace, QWi
     , list_(new QListView)
     , delegate_(new StackTraceDelegate(list_))
     , simplifyBox_(new QCheckBox(QStringLiteral("Simplify stack trace")))
+    , copy_(new CopyButton(stackTrace, QStringLiteral("Stack Trace")))
     , highlight_(new QVariantAnimation(this)) {
     list_->setAccessibleName(QStringLiteral("Stack trace"));
     list_->setFrameShape(QFrame::NoFrame);
@@ -82,7 +85,14 @@ StackTracePanel::StackTracePanel(AppState& state, const QString& stackTrace, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(new RoundedContainer(list_, QMargins()));
-    layout->addWidget(simplifyBox_);
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->addWidget(simplifyBox_);
+    controls->addStretch(1);
+    copy_->setText(QStringLiteral("Copy"));
+    copy_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    controls->addWidget(copy_);
+    layout->addLayout(controls);
 
     simplifyBox_->setChecked(model_->simplify());
     connect(simplifyBox_, &QCheckBox::toggled, this, &StackTracePanel::setSimplify);

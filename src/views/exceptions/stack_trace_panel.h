@@ -10,6 +10,7 @@ class QVariantAnimation;
 namespace corvane {
 
 class AppState;
+class CopyButton;
 class StackTraceDelegate;
 class StackTraceModel;
 
@@ -28,6 +29,8 @@ public:
     // The frames shown, and the list that shows them.
     StackTraceModel* model() const { return model_; }
     QListView* list() const { return list_; }
+    // Copies the trace as received, every frame, whatever the list shows.
+    CopyButton* copyButton() const { return copy_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -42,6 +45,7 @@ private:
     QListView* list_;
     StackTraceDelegate* delegate_;
     QCheckBox* simplifyBox_;
+    CopyButton* copy_;
     QVariantAnimation* highlight_;
     int flashRow_ = -1;
 };

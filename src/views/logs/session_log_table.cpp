@@ -1,6 +1,7 @@
 #include "views/logs/session_log_table.h"
 
 #include "views/logs/session_log_table_model.h"
+#include "views/logs/session_row_actions.h"
 #include "views/logs/session_state_delegate.h"
 
 #include <QHeaderView>
@@ -64,6 +65,7 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
                     onSelect_(model_->session(current.row()));
                 }
             });
+    rowActions_ = new SessionRowActions(this);
 }
 
 std::optional<std::int64_t> SessionLogTable::idAt(int row) const {

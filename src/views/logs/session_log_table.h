@@ -11,6 +11,7 @@
 namespace corvane {
 
 class SessionLogTableModel;
+class SessionRowActions;
 
 // The sessions of the current fetch, one 24-pixel row each, with the state indicator, identity,
 // timing and server. Columns resize between their own limits; selecting a row reports its session.
@@ -30,6 +31,8 @@ public:
     SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWidget* parent = nullptr);
 
     SessionLogTableModel* sessionModel() const { return model_; }
+    // Copy and export of the selected row, with its context menu.
+    SessionRowActions* rowActions() const { return rowActions_; }
 
     // The rows of a new fetch. Unless the view is kept, nothing is selected and the first row is at
     // the top. A kept view keeps the chosen session (by id) chosen without reporting it again, and
@@ -56,6 +59,7 @@ private:
 
     SessionLogTableModel* model_;
     OnSelect onSelect_;
+    SessionRowActions* rowActions_ = nullptr;
 };
 
 } // namespace corvane

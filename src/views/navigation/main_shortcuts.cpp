@@ -31,6 +31,10 @@ QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut) {
     case MainShortcut::shortcutSheet:
         return merged(QKeySequence::keyBindings(QKeySequence::HelpContents),
                       {QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Question)});
+    case MainShortcut::exportSession:
+        // Saving a file: the platform's Save (Ctrl+S where it names none), and a key of its own.
+        return merged(QKeySequence::keyBindings(QKeySequence::Save),
+                      {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     }
     return {};
 }
@@ -47,6 +51,8 @@ QString mainShortcutDescription(MainShortcut shortcut) {
         return QStringLiteral("Open Log Settings");
     case MainShortcut::shortcutSheet:
         return QStringLiteral("Show the keyboard shortcuts");
+    case MainShortcut::exportSession:
+        return QStringLiteral("Export the selected session");
     }
     return {};
 }
@@ -54,13 +60,15 @@ QString mainShortcutDescription(MainShortcut shortcut) {
 std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
     std::vector<ShortcutSheetEntry> entries;
     for (MainShortcut shortcut : {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
-                                  MainShortcut::logSettings}) {
+                                  MainShortcut::logSettings, MainShortcut::exportSession}) {
         entries.push_back({mainShortcutDescription(shortcut), mainShortcutKeys(shortcut)});
     }
     entries.push_back({QStringLiteral("Select the previous or next session"),
                        {QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down)}});
     entries.push_back(
         {QStringLiteral("Open the chosen row of the inspector"), {QKeySequence(Qt::Key_Return)}});
+    entries.push_back({QStringLiteral("Copy the selected session's summary"),
+                       QKeySequence::keyBindings(QKeySequence::Copy)});
     entries.push_back({QStringLiteral("Close a dialog"), {QKeySequence(Qt::Key_Escape)}});
     entries.push_back({mainShortcutDescription(MainShortcut::shortcutSheet),
                        mainShortcutKeys(MainShortcut::shortcutSheet)});

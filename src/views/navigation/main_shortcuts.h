@@ -10,7 +10,7 @@ namespace corvane {
 
 // The window's own keyboard commands. Each one's keys are the platform's standard binding where Qt
 // has one, plus the keys users of other tools expect.
-enum class MainShortcut { refresh, showSessions, showHealth, logSettings, shortcutSheet };
+enum class MainShortcut { refresh, showSessions, showHealth, logSettings, shortcutSheet, exportSession };
 
 QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut);
 QString mainShortcutDescription(MainShortcut shortcut);
