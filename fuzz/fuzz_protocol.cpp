@@ -15,16 +15,74 @@ using namespace corvane;
 
 namespace {
 
+// Every type the service registry reads by name, each decoded from every input.
+constexpr const char* registeredTypes[] = {
+    "AccessDeniedException",
+    "BulkData",
+    "BulkDataException",
+    "BulkQueryColumnDescription",
+    "BulkQueryResult",
+    "CacheInfo",
+    "CachesInfo",
+    "CloudStorageDirectUploadEntry",
+    "CloudStorageEntry",
+    "ClusterInfo",
+    "ClusterServerInfo",
+    "ColumnDefinition",
+    "ColumnMigration",
+    "ColumnType",
+    "CorvaneSqlException",
+    "DatabaseDefinition",
+    "DatabaseDefinitions",
+    "DatabaseMigration",
+    "DatabaseMigrationAction",
+    "DatabaseMigrationActionType",
+    "DatabaseMigrationVersion",
+    "DatabaseMigrationWarning",
+    "DatabaseMigrationWarningType",
+    "DistributedCacheEntry",
+    "EnumSerialization",
+    "FileNotFoundException",
+    "Filter",
+    "FilterConstraint",
+    "FilterConstraintType",
+    "ForeignKeyAction",
+    "ForeignKeyDefinition",
+    "ForeignKeyMatchType",
+    "FutureCallEntry",
+    "IndexDefinition",
+    "IndexElementDefinition",
+    "IndexElementDefinitionType",
+    "LogEntry",
+    "LogLevel",
+    "LogResult",
+    "LogSettings",
+    "LogSettingsOverride",
+    "MessageLogEntry",
+    "MethodInfo",
+    "QueryLogEntry",
+    "ReadWriteTestEntry",
+    "RuntimeSettings",
+    "ServerHealthConnectionInfo",
+    "ServerHealthMetric",
+    "ServerHealthResult",
+    "SessionLogEntry",
+    "SessionLogFilter",
+    "SessionLogInfo",
+    "SessionLogResult",
+    "TableDefinition",
+    "TableMigration",
+    "VectorDistanceFunction",
+};
+
+// The list, map and nullable forms the registry answers for.
 const RequestedType requestedTypes[] = {
-    RequestedType("SessionLogResult"),
     RequestedType("RuntimeSettings", true),
-    RequestedType("ServerHealthResult"),
-    RequestedType("LogLevel"),
     RequestedType::listOf(RequestedType("LogEntry")),
+    RequestedType::listOf(RequestedType("SessionLogInfo")),
     RequestedType::listOf(RequestedType("String"), true),
     RequestedType::mapOf(RequestedType("String"), RequestedType("String"), true),
     RequestedType("String"),
-    RequestedType("TableDefinition"),
 };
 
 // The text of a decoded value, or empty when decoding failed as it may.
@@ -56,6 +114,10 @@ void checkStable(const std::string& written, const RequestedType* type) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const service::Protocol& protocol = service::Protocol::instance();
+    for (const char* name : registeredTypes) {
+        const RequestedType type(name);
+        checkStable(decodedText([&] { return protocol.decode(text, type); }), &type);
+    }
     for (const RequestedType& type : requestedTypes) {
         checkStable(decodedText([&] { return protocol.decode(text, type); }), &type);
     }

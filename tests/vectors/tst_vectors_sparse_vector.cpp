@@ -77,6 +77,10 @@ private Q_SLOTS:
         fails("negative key", "FormatError", "SparseVector position -1 is out of range for 3 dimensions")
             << "{-1:1.0}/3";
         fails("negative dimensions", "FormatError", "Invalid SparseVector dimension count: -1") << "{}/-1";
+        ok("dimensions at the limit", 1048576, {1048575}, {1.0}) << "{1048576:1.0}/1048576";
+        fails("dimensions above the limit", "FormatError",
+              "SparseVector dimension count 1048577 is above the limit of 1048576")
+            << "{}/1048577";
         fails("value not a real", "FormatError", "Invalid double") << "{1:abc}/3";
         fails("empty value", "FormatError", "Invalid double") << "{1:}/3";
         fails("key not whole", "FormatError", "Invalid integer: 1.5") << "{1.5:1.0}/3";
@@ -104,6 +108,10 @@ private Q_SLOTS:
         ok("no entries", 3, {}, {}) << QByteArray("00000003 00000000 00000000");
         fails("unused set", "FormatError", "Expected unused to be 0.")
             << QByteArray("00000003 00000000 00000001");
+        // A dozen bytes would otherwise stand for a dense list of 5 GB.
+        fails("dimensions above the limit", "FormatError",
+              "SparseVector dimension count 649986560 is above the limit of 1048576")
+            << QByteArray("26be0200 00000000 00000000");
         fails("negative dimensions", "FormatError", "Invalid SparseVector dimension count: -2")
             << QByteArray("fffffffe 00000000 00000000");
         fails("negative entry count", "FormatError", "Invalid SparseVector entry count: -1")
@@ -165,6 +173,9 @@ private Q_SLOTS:
         fails("too few dimensions", "ArgumentError",
               "SparseVector position 4 is out of range for 3 dimensions")
             << qint64(3);
+        fails("dimensions above the limit", "ArgumentError",
+              "SparseVector dimension count 4294967296 is above the limit of 1048576")
+            << qint64(4294967296);
     }
     void fromMap() {
         QFETCH(qint64, mapDimensions);

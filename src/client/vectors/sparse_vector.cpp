@@ -58,6 +58,11 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
     return pieces;
 }
 
+std::string tooManyDimensions(std::int64_t dimensions) {
+    return "SparseVector dimension count " + std::to_string(dimensions) + " is above the limit of " +
+           std::to_string(SparseVector::maxDimensions);
+}
+
 // The position is named as the input wrote it: 1-based in maps and texts, 0-based in the binary form.
 std::string outOfRange(std::int64_t position, std::int64_t dimensions) {
     return "SparseVector position " + std::to_string(position) + " is out of range for " +
@@ -94,6 +99,9 @@ SparseVector SparseVector::fromEntries(const std::map<std::int64_t, double>& ent
     if (dimensions < 0) {
         fail("Invalid SparseVector dimension count: " + std::to_string(dimensions));
     }
+    if (dimensions > maxDimensions) {
+        fail(tooManyDimensions(dimensions));
+    }
     SparseVector vector;
     vector.dimensions_ = dimensions;
     for (const auto& [key, value] : entries) {
@@ -113,6 +121,9 @@ SparseVector SparseVector::fromBytes(std::span<const std::uint8_t> bytes) {
     const std::int32_t dimensions = reader.readInt32();
     if (dimensions < 0) {
         throw FormatError("Invalid SparseVector dimension count: " + std::to_string(dimensions));
+    }
+    if (dimensions > maxDimensions) {
+        throw FormatError(tooManyDimensions(dimensions));
     }
     const std::int32_t count = reader.readInt32();
     if (count < 0) {

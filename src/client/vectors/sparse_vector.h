@@ -14,11 +14,16 @@ namespace corvane {
 // A long vector kept as its non-zero entries: 0-based positions with their values.
 class SparseVector {
 public:
+    // The largest dimension count read from a text or binary form or built from a map: four times the
+    // vocabularies sparse embeddings use. The wire carries a sparse vector in its dense form, so without
+    // a bound a dozen bytes of binary form could ask for a dense list of billions of reals.
+    static constexpr std::int64_t maxDimensions = std::int64_t{1} << 20;
+
     // Every element that is not 0.0 (not-a-number included) becomes an entry, in list order.
     explicit SparseVector(const std::vector<double>& dense);
 
-    // Keys are 1-based positions. Key 0 is an ArgumentError, as is a key past dimensions or a negative
-    // dimension count; entries whose value is 0.0 are dropped.
+    // Keys are 1-based positions. Key 0 is an ArgumentError, as is a key past dimensions or a dimension
+    // count that is negative or above maxDimensions; entries whose value is 0.0 are dropped.
     static SparseVector fromMap(const std::map<std::int64_t, double>& entries, std::int64_t dimensions);
 
     // Binary form: 32-bit dimension count, 32-bit entry count n, 32-bit unused (0), n 32-bit positions,
