@@ -24,11 +24,11 @@ struct AccountFixture {
     std::unique_ptr<corvane::SessionManager> session;
 
     AccountFixture(const QString& prefsPath, const std::string& host,
-                   QString service = newCredentialService())
+                   QString service = newCredentialService(), corvane::CallTimeouts timeouts = {})
         : credentialService(std::move(service))
         , keys(std::make_shared<corvane::AccountAuthenticationKeyManager>(
               "production", corvane::SharedPreferenceStorage(prefsPath), credentialService))
-        , client(std::make_unique<corvane::account::Client>(keys, host))
+        , client(std::make_unique<corvane::account::Client>(keys, host, timeouts))
         , session(std::make_unique<corvane::SessionManager>(client->modules.auth)) {}
 
     // Start-up's wait for the session (the tests' only nested wait, as start-up runs before any view).

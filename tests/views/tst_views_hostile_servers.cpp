@@ -12,6 +12,7 @@
 #include "views/logs/session_log_table_model.h"
 #include "views/pages/error_page.h"
 
+#include "sign_in_test_support.h"
 #include "support/hostile_http_server.h"
 #include "support/loopback_server.h"
 #include "view_test_support.h"
@@ -106,7 +107,11 @@ const std::string kHealth =
     R"("isHealthy":true,"value":0.25,"granularity":1}],"connectionInfos":[{"serverId":"a",)"
     R"("timestamp":"2024-03-05T10:36:00.000Z","active":2,"closing":0,"idle":1,"granularity":1}]})";
 
-// A valid answer to every method the pages call.
+const std::string kUser = R"({"id":1,"userIdentifier":"developer@example.com","userName":"Developer",)"
+                          R"("email":"developer@example.com","created":)" +
+                          kTime + R"(,"scopeNames":[],"blocked":false})";
+
+// A valid answer to every method the pages and the sign-in form call.
 std::string validAnswer(const std::string& method) {
     if (method == "getSessionLog") {
         return sessionsJson(2);
@@ -120,6 +125,16 @@ std::string validAnswer(const std::string& method) {
     }
     if (method == "fetchFile") {
         return R"("greeting:\n  - hello:\n      name: String\n")";
+    }
+    // The account service: a successful sign-in, so an answer taken for valid would show.
+    if (method == "getUserInfo") {
+        return kUser;
+    }
+    if (method == "authenticate") {
+        return R"({"success":true,"key":"test-key-not-secret","keyId":2,"userInfo":)" + kUser + "}";
+    }
+    if (method == "initiatePasswordReset" || method == "resetPassword") {
+        return "true";
     }
     return "null";
 }
@@ -441,9 +456,71 @@ bool sessionsLoaded(LogViewer& page) {
     return page.sessionLogState().sessionLogProvider.get().hasData() && page.table();
 }
 
+// The account operations whose service call a row makes hostile.
+enum class AccountStep { refreshAtStart, signIn, setNewPassword };
+
+const char* accountStepName(AccountStep step) {
+    switch (step) {
+    case AccountStep::refreshAtStart:
+        return "refresh of a stored user at start";
+    case AccountStep::signIn:
+        return "\"Sign In\"";
+    case AccountStep::setNewPassword:
+        return "\"Sign In\" with a new password";
+    }
+    return "";
+}
+
+std::string accountMethodOf(AccountStep step) {
+    switch (step) {
+    case AccountStep::refreshAtStart:
+        return "getUserInfo";
+    case AccountStep::signIn:
+        return "authenticate";
+    case AccountStep::setNewPassword:
+        return "resetPassword";
+    }
+    return {};
+}
+
+// The hostile script answers the step's own call and counts it; the service knows no user at
+// start-up for the form's steps and accepts the request for a reset code.
+HostileHttpServer::Script onlyForAccount(AccountStep step, HostileHttpServer::Script script,
+                                         std::shared_ptr<std::atomic<int>> hits) {
+    return [step, script, hits](Connection& c) {
+        const std::string method = methodIn(c.requestBody());
+        if (method == accountMethodOf(step)) {
+            ++*hits;
+            script(c);
+        } else {
+            c.write(HostileHttpServer::answer(200, method == "getUserInfo" ? "null" : validAnswer(method)));
+        }
+    };
+}
+
+QCoro::Task<> initializeInto(SessionManager* session, bool* done, bool* refreshed) {
+    *refreshed = co_await session->initialize();
+    *done = true;
+}
+
+// The answers of the account rows: each kind of fault once.
+const char* const kAccountCases[] = {
+    "truncated JSON",
+    "not HTTP at all",
+    "accepts and never answers",
+    "a body that trickles one byte a second",
+    "connection reset mid-body",
+    "1 GB body, its length declared",
+    "HTML error page with 200",
+    "redirect to another address",
+    "204 with no body",
+    "100,000 levels of nesting",
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Page)
+Q_DECLARE_METATYPE(AccountStep)
 
 class TestHostileServers : public QObject {
     Q_OBJECT
@@ -547,6 +624,110 @@ private Q_SLOTS:
             QCOMPARE(shown, QString::fromStdString(error()));
         }
         qInfo().noquote() << pageName(page) << "|" << hostile.name << "|" << shown.left(200);
+    }
+
+    // The account service as the hostile server. A failed refresh at start keeps the stored user
+    // (the window opens on the home page); a failed call of the form shows the form's own message
+    // under its field and gives the form back. Each within the call's limits, the loop turning.
+    void hostileAccountService_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<AccountStep>("step");
+        const std::vector<Case> cases = hostileCases();
+        for (AccountStep step :
+             {AccountStep::refreshAtStart, AccountStep::signIn, AccountStep::setNewPassword}) {
+            for (const char* name : kAccountCases) {
+                const auto it = std::find_if(cases.begin(), cases.end(), [name](const Case& c) {
+                    return std::string_view(c.name) == name;
+                });
+                QVERIFY2(it != cases.end(), name);
+                QTest::addRow("%s: %s", accountStepName(step), name) << int(it - cases.begin()) << step;
+            }
+        }
+    }
+    void hostileAccountService() {
+        QFETCH(int, index);
+        QFETCH(AccountStep, step);
+        const Case hostile = hostileCases()[static_cast<std::size_t>(index)];
+        auto hits = std::make_shared<std::atomic<int>>(0);
+        HostileHttpServer server(onlyForAccount(step, hostile.script, hits));
+        const std::string host = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+        Fixture fixture;
+        // The project's own server is not there: the home page only needs a project to show.
+        const QString path = writeProjectFor(fixture.dir.path(), 1);
+        AppState& state = fixture.start({path}, path);
+        const QString prefsPath = fixture.dir.path() + "/prefs.ini";
+        const qint64 limit = (kTimeouts.connection + kTimeouts.response).count();
+        QElapsedTimer elapsed;
+        std::unique_ptr<LoopWatch> watch;
+        std::unique_ptr<SignedInAccount> stored;
+        std::unique_ptr<AccountFixture> account;
+        std::unique_ptr<CorvaneGuiApp> window;
+
+        if (step == AccountStep::refreshAtStart) {
+            stored = std::make_unique<SignedInAccount>(prefsPath);
+            account = std::make_unique<AccountFixture>(prefsPath, host, stored->credentialService, kTimeouts);
+            bool done = false;
+            bool refreshed = true;
+            watch = std::make_unique<LoopWatch>();
+            elapsed.start();
+            const QCoro::Task<> initializing = initializeInto(account->session.get(), &done, &refreshed);
+            QTRY_VERIFY_WITH_TIMEOUT(done, int(limit) + 2000);
+            QVERIFY2(!refreshed, "a failed refresh was reported as done");
+        } else {
+            account = std::make_unique<AccountFixture>(prefsPath, host,
+                                                       AccountFixture::newCredentialService(), kTimeouts);
+            QVERIFY(account->initialize());
+            QVERIFY(!account->session->isSignedIn());
+            window = std::make_unique<CorvaneGuiApp>(state, *account->session, *account->client,
+                                                     Appearance::light);
+            window->resize(900, 700);
+            window->show();
+            auto* page = qobject_cast<SignInPage*>(window->currentPage());
+            QVERIFY(page);
+            SignInWithEmail* form = page->form();
+            if (formState(form) == "createAccount") {
+                button(form, "I Have An Account Already")->click();
+            }
+            QCOMPARE(formState(form), "signIn");
+            type(field(form, "Email"), "developer@example.com");
+            if (step == AccountStep::setNewPassword) {
+                button(form, "Reset Password")->click();
+                button(form, "Reset Password")->click();
+                QTRY_COMPARE(formState(form), "confirmPasswordReset");
+                type(field(form, "Verification code"), "123456");
+                type(field(form, "New password"), "long enough");
+            } else {
+                type(field(form, "Password"), "long enough");
+            }
+            watch = std::make_unique<LoopWatch>();
+            elapsed.start();
+            button(form, "Sign In")->click();
+            const QStringList expected{step == AccountStep::signIn ? "Incorrect password" : "Incorrect code"};
+            QTRY_COMPARE_WITH_TIMEOUT(visibleErrors(form), expected, int(limit) + 2000);
+        }
+#if !defined(__SANITIZE_ADDRESS__)
+        const qint64 took = elapsed.elapsed();
+        QVERIFY2(took < limit, qPrintable(QString::number(took) + " ms"));
+        QVERIFY2(watch->longestGap < hostile.maxGapMs,
+                 qPrintable(QString::number(watch->longestGap) + " ms without a turn"));
+#endif
+        QVERIFY2(*hits > 0, "the hostile answer was never asked for");
+
+        if (step == AccountStep::refreshAtStart) {
+            QVERIFY(account->session->isSignedIn());
+            QCOMPARE(account->session->userInfo()->email,
+                     std::optional<std::string>("developer@example.com"));
+            window = std::make_unique<CorvaneGuiApp>(state, *account->session, *account->client,
+                                                     Appearance::light);
+            window->show();
+            QVERIFY(qobject_cast<Home*>(window->currentPage()));
+        } else {
+            // Nobody signed in, and the form takes input again.
+            QVERIFY(!account->session->isSignedIn());
+            auto* page = qobject_cast<SignInPage*>(window->currentPage());
+            QVERIFY(page);
+            QVERIFY(page->form()->defaultButton()->isEnabled());
+        }
     }
 
     // An answer whose declared size is above the limit is refused from its head alone, before any of
