@@ -1,3 +1,4 @@
+#include "business/session_log_state.h"
 #include "extensions/session_summary.h"
 #include "protocol/service/protocol.h"
 #include "views/common/copy_button.h"
@@ -6,12 +7,14 @@
 #include "views/dialogs/message_log_entry_details_dialog.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
 #include "views/exceptions/stack_trace_panel.h"
+#include "views/logs/log_viewer.h"
 #include "views/logs/session_export.h"
 #include "views/logs/session_log_table.h"
 #include "views/logs/session_log_table_model.h"
 #include "views/logs/session_row_actions.h"
 #include "views/navigation/main_shortcuts.h"
 
+#include "sample_server_process.h"
 #include "view_test_support.h"
 
 #include <QAccessible>
@@ -24,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <bit>
@@ -208,6 +212,20 @@ struct TableWindow {
         });
         window.show();
         window.activateWindow();
+    }
+};
+
+// A project folder written by a sample server started here.
+struct ServedProject {
+    QTemporaryDir folder;
+    QString secret = QUuid::createUuid().toString(QUuid::Id128);
+    SampleServerProcess server{
+        {"--port", "0", "--write-project", folder.path(), "--service-secret", secret, "--seed", "7"}};
+    Fixture fixture;
+
+    AppState& state() {
+        const QString path = folder.path() + "/shop_server";
+        return fixture.start({path}, path);
     }
 };
 
@@ -551,6 +569,49 @@ private Q_SLOTS:
         QTest::keySequence(focus, key);
         QCOMPARE(exported.size(), 1);
         QCOMPARE(readFile(*w.answer), w.table->sessionModel()->session(1)->toString() + "\n");
+    }
+
+    // On the sessions page against the sample server: the chosen session is copied and exported as
+    // the page received it, also after a refresh has refilled the table.
+    void onTheSessionsPage() {
+        ServedProject served;
+        AppState& state = served.state();
+        LogViewer page(state);
+        page.resize(1200, 700);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        const auto loaded = [&page] {
+            return page.sessionLogState().sessionLogProvider.get().hasData() && page.table() &&
+                   page.table()->isVisible();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 10000);
+        page.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 10000);
+
+        SessionLogTable* table = page.table();
+        QTemporaryDir dir;
+        QStringList offered;
+        table->rowActions()->setSavePathPicker(
+            [&](QWidget*, const QString& suggested, std::function<void(std::optional<QString>)> done) {
+                offered << suggested;
+                done(dir.filePath(suggested));
+            });
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        const std::shared_ptr<SessionLogInfo> chosen = page.sessionLogState().selectedLogEntryProvider.get();
+        QVERIFY(chosen);
+        QCOMPARE(table->rowActions()->currentSession(), chosen);
+
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(sessionSummaryLine(*chosen)));
+
+        QTest::keyClick(&page, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(offered.size(), 1);
+        const std::string saved = readFile(dir.filePath(offered.first()));
+        QCOMPARE(saved, sessionExportJson(*chosen));
+        QCOMPARE(differences(*decodeSession(saved), *chosen), QStringList());
     }
 
     // A save that fails shows what happened in a message box over the window, which Esc closes.
