@@ -56,6 +56,11 @@ void AppState::rememberChoices() {
                 {sessionLogFilter.open(), sessionLogFilter.slow(), sessionLogFilter.error()});
         }
     });
+    connect(&sessionFollowProvider, &CellBase::changed, this, [this] {
+        if (const ProjectPtr& project = projectProvider.get()) {
+            prefs_.setSessionFollow(QString::fromStdString(project->path), sessionFollowProvider.get());
+        }
+    });
 }
 
 void AppState::restoreFilterChoices() {
@@ -64,6 +69,7 @@ void AppState::restoreFilterChoices() {
     if (!project) {
         return;
     }
+    sessionFollowProvider.set(prefs_.sessionFollow(QString::fromStdString(project->path)));
     if (const auto choices = prefs_.sessionFilterChoices(QString::fromStdString(project->path))) {
         sessionLogFilter.setOpenSlowError(choices->open, choices->slow, choices->error);
     }

@@ -73,6 +73,8 @@ public:
     void dismissProjectRemovals() { projectRemovalsProvider.set({}); }
     // The session filter bar's choices and the filter they make: kept when the sessions page is left.
     SessionLogFilterState sessionLogFilter;
+    // The Follow switch of the sessions page (refetch every few seconds), remembered per project.
+    Cell<bool> sessionFollowProvider{false};
     // The span of the health page.
     Cell<HealthDateRange> healthDateRangeProvider{HealthDateRange::lastHour()};
     // The endpoint catalogue of the connected server: empty at once without a connection, fetched

@@ -12,10 +12,11 @@ const QString kSessionSplitter = QStringLiteral("sessions/splitter");
 const QString kSessionColumnWidths = QStringLiteral("sessions/column_widths");
 const QString kHealthSpan = QStringLiteral("health/span");
 const QString kSessionFilterGroup = QStringLiteral("session_filter");
+const QString kSessionFollowGroup = QStringLiteral("session_follow");
 
 // A project path as one key: the settings formats read '/' and '\\' as group separators.
-QString projectKey(const QString& projectPath) {
-    return kSessionFilterGroup + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(projectPath));
+QString projectKey(const QString& projectPath, const QString& group = kSessionFilterGroup) {
+    return group + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(projectPath));
 }
 } // namespace
 
@@ -135,6 +136,15 @@ void Preferences::setSessionFilterChoices(const QString& projectPath, const Sess
         chosen.append(QStringLiteral("error"));
     }
     settings_->setValue(projectKey(projectPath), chosen);
+    flush();
+}
+
+bool Preferences::sessionFollow(const QString& projectPath) const {
+    return settings_->value(projectKey(projectPath, kSessionFollowGroup), false).toBool();
+}
+
+void Preferences::setSessionFollow(const QString& projectPath, bool on) {
+    settings_->setValue(projectKey(projectPath, kSessionFollowGroup), on);
     flush();
 }
 

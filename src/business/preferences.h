@@ -54,6 +54,11 @@ public:
     std::optional<SessionFilterChoices> sessionFilterChoices(const QString& projectPath) const;
     void setSessionFilterChoices(const QString& projectPath, const SessionFilterChoices& choices);
 
+    // Whether the sessions page follows the server live, per project (by its path); off when never
+    // stored.
+    bool sessionFollow(const QString& projectPath) const;
+    void setSessionFollow(const QString& projectPath, bool on);
+
     QSettings& settings() { return *settings_; }
 
 private:

@@ -3,6 +3,27 @@
 #include "business/app_state.h"
 
 namespace corvane {
+namespace {
+
+// The session of the list with the id of the chosen one: the chosen record itself while it reads
+// the same, so the inspector is not rebuilt under the user's eyes; the newer record once it changed
+// (an open session ran on); none once it left the list.
+std::shared_ptr<SessionLogInfo> sameSession(const SessionLogList& sessions,
+                                            const std::shared_ptr<SessionLogInfo>& chosen) {
+    const std::optional<std::int64_t> id =
+        chosen->sessionLogEntry ? chosen->sessionLogEntry->id : std::nullopt;
+    if (!id) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<SessionLogInfo>& session : sessions) {
+        if (session->sessionLogEntry && session->sessionLogEntry->id == id) {
+            return session == chosen || session->toString() == chosen->toString() ? chosen : session;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 SessionLogState::SessionLogState(AppState& app, QObject* parent)
     : QObject(parent)
@@ -15,8 +36,11 @@ SessionLogState::SessionLogState(AppState& app, QObject* parent)
     , selectedLogEntryProvider(nullptr)
     , app_(app) {
     connect(&sessionLogProvider, &CellBase::changed, this, [this] {
-        if (sessionLogProvider.get().isLoading()) {
+        const AsyncValue<SessionLogList>& sessions = sessionLogProvider.get();
+        if (sessions.isLoading()) {
             selectedLogEntryProvider.set(nullptr);
+        } else if (sessions.hasData() && selectedLogEntryProvider.get()) {
+            selectedLogEntryProvider.set(sameSession(sessions.value(), selectedLogEntryProvider.get()));
         }
     });
 }
@@ -26,6 +50,10 @@ void SessionLogState::refresh() {
         sessionLogProvider.refresh();
     }
     selectedLogEntryProvider.set(nullptr);
+}
+
+void SessionLogState::refreshKeepingList() {
+    sessionLogProvider.refreshKeepingValue();
 }
 
 } // namespace corvane

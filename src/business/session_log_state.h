@@ -25,12 +25,16 @@ public:
     // Recomputed when the connection or the filter changes.
     AsyncCell<SessionLogList> sessionLogProvider;
     // The session shown in the inspector. Every new fetch clears it, so a session of a previous list
-    // never stays selected.
+    // never stays selected; a follow-up fetch puts the answer's record of the same id in its place
+    // (the chosen record itself while it reads the same), or none once the session left the list.
     Cell<std::shared_ptr<SessionLogInfo>> selectedLogEntryProvider;
 
     // The refresh button: fetches again with the current filter and clears the selection; a project
     // whose configuration was edited is connected anew first (AppState::reconnectIfChanged).
     void refresh();
+    // A follow-up fetch with the current filter: the list stays until the answer replaces it, and
+    // the chosen session stays chosen (by id) while the answer still has it.
+    void refreshKeepingList();
 
     // Fetches at most this many sessions (fetchSessionLog).
     static constexpr std::int64_t numEntries = kSessionLogEntryCount;

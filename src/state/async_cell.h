@@ -40,6 +40,16 @@ public:
         run(QPointer<AsyncCell>(this), generation, compute_);
     }
 
+    // Starts a new computation but keeps the current value until the result replaces it, so what
+    // is shown does not blank out for a follow-up; the running one, if any, is superseded.
+    void refreshKeepingValue() {
+        const std::uint64_t generation = ++generation_;
+        run(QPointer<AsyncCell>(this), generation, compute_);
+    }
+
+    // The latest computation has not delivered its result yet.
+    bool busy() const { return delivered_ != generation_; }
+
 private:
     // Detached: the task frame frees itself when done. After the await the cell may be gone or
     // superseded, hence the QPointer and generation checks before touching it.
@@ -48,6 +58,7 @@ private:
         try {
             T result = co_await compute();
             if (self && self->generation_ == generation) {
+                self->delivered_ = generation;
                 self->value_ = AsyncValue<T>::data(std::move(result));
                 Q_EMIT self->changed();
             }
@@ -56,6 +67,7 @@ private:
             failure = std::current_exception();
         }
         if (self && self->generation_ == generation) {
+            self->delivered_ = generation;
             self->value_ = AsyncValue<T>::error(failure);
             Q_EMIT self->changed();
         }
@@ -64,6 +76,7 @@ private:
     Compute compute_;
     AsyncValue<T> value_ = AsyncValue<T>::loading();
     std::uint64_t generation_ = 0;
+    std::uint64_t delivered_ = 0;
 };
 
 } // namespace corvane

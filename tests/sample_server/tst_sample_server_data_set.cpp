@@ -300,6 +300,38 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ArgumentError, dataSet().query(-1, nullptr));
     }
 
+    // With sessions arriving, each call sees those due by its moment on top, newer ids and times
+    // first, the same for the same seed; the oldest go once the log is full.
+    void sessionsArriveWhileRunning() {
+        constexpr std::int64_t every = 2 * 1'000'000;
+        SessionDataSet a(42, startTime, SessionDataSet::defaultSessionCount, every);
+        SessionDataSet b(42, startTime, SessionDataSet::defaultSessionCount, every);
+        const auto newest = [](const SessionDataSet& set) {
+            return *set.query(1, nullptr)->sessionLog.front()->sessionLogEntry->id;
+        };
+        a.catchUp(plus(startTime, every - 1));
+        QCOMPARE(newest(a), std::int64_t{SessionDataSet::defaultSessionCount});
+        a.catchUp(plus(startTime, 5 * 1'000'000));
+        QCOMPARE(a.size(), std::size_t(SessionDataSet::defaultSessionCount + 2));
+        const auto sessions = a.query(std::nullopt, nullptr)->sessionLog;
+        for (std::size_t i = 1; i < sessions.size(); ++i) {
+            QVERIFY(*sessions[i - 1]->sessionLogEntry->id > *sessions[i]->sessionLogEntry->id);
+            QVERIFY(sessions[i - 1]->sessionLogEntry->time > sessions[i]->sessionLogEntry->time);
+        }
+        const SessionLogEntry& arrived = *sessions.front()->sessionLogEntry;
+        QCOMPARE(*arrived.id, std::int64_t{SessionDataSet::defaultSessionCount + 2});
+        QVERIFY(arrived.time > plus(startTime, every) && arrived.time <= plus(startTime, 2 * every));
+        QVERIFY(arrived.duration.value_or(0) >= 0);
+
+        b.catchUp(plus(startTime, 5 * 1'000'000));
+        QCOMPARE(SerializationManager::encode(b.query(std::nullopt, nullptr)),
+                 SerializationManager::encode(a.query(std::nullopt, nullptr)));
+
+        a.catchUp(plus(startTime, 2'000 * every));
+        QCOMPARE(a.size(), SessionDataSet::maxSessionCount);
+        QCOMPARE(newest(a), std::int64_t{SessionDataSet::defaultSessionCount + 2'000});
+    }
+
     void clearEmptiesTheLog() {
         SessionDataSet set(3, startTime, 20);
         QCOMPARE(set.query(std::nullopt, nullptr)->sessionLog.size(), std::size_t{20});

@@ -110,6 +110,33 @@ private Q_SLOTS:
                  std::string("it's secret"));
     }
 
+    void addSessionEvery_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qint64>("microseconds"); // -1: refused
+        QTest::newRow("whole seconds") << "5" << qint64(5'000'000);
+        QTest::newRow("fraction") << "0.25" << qint64(250'000);
+        QTest::newRow("shortest") << "0.05" << qint64(50'000);
+        QTest::newRow("too short") << "0.01" << qint64(-1);
+        QTest::newRow("zero") << "0" << qint64(-1);
+        QTest::newRow("over a day") << "86401" << qint64(-1);
+        QTest::newRow("exponent") << "1e2" << qint64(-1);
+        QTest::newRow("not a number") << "often" << qint64(-1);
+    }
+
+    void addSessionEvery() {
+        QFETCH(QString, value);
+        QFETCH(qint64, microseconds);
+        QCOMPARE(ServerOptions::parse({}).addSessionEveryUs, std::int64_t{0});
+        try {
+            const ServerOptions options = ServerOptions::parse({"--add-session-every", value.toStdString()});
+            QCOMPARE(qint64(options.addSessionEveryUs), microseconds);
+        } catch (const ArgumentError& e) {
+            QCOMPARE(microseconds, qint64(-1));
+            QCOMPARE(QString(e.what()), "Invalid value for --add-session-every: \"" + value +
+                                            "\" (expected seconds from 0.05 to 86400)");
+        }
+    }
+
     void serviceKey_data() {
         QTest::addColumn<QString>("header");
         QTest::addColumn<bool>("accepted");

@@ -11,6 +11,7 @@
 #include "views/logs/entry_list_view.h"
 #include "views/logs/log_entry_list_prop.h"
 #include "views/logs/log_viewer.h"
+#include "views/logs/session_log_filter_panel.h"
 #include "views/logs/session_log_properties.h"
 #include "views/logs/session_log_table.h"
 #include "views/logs/session_log_table_model.h"
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolButton>
 #include <QUuid>
 #include <QWindow>
 
@@ -162,6 +164,7 @@ private Q_SLOTS:
             << int(MainShortcut::exportSession) << QKeySequence(Qt::CTRL | Qt::Key_S);
         QTest::newRow("export Ctrl+Shift+E")
             << int(MainShortcut::exportSession) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+        QTest::newRow("follow") << int(MainShortcut::follow) << QKeySequence(Qt::CTRL | Qt::Key_L);
     }
     // Each command has its keys (the platform's standard binding among them where Qt has one), and
     // no key is claimed twice.
@@ -172,7 +175,8 @@ private Q_SLOTS:
         QVERIFY(mainShortcutKeys(which).contains(key));
         for (MainShortcut other :
              {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
-              MainShortcut::logSettings, MainShortcut::shortcutSheet, MainShortcut::exportSession}) {
+              MainShortcut::logSettings, MainShortcut::shortcutSheet, MainShortcut::exportSession,
+              MainShortcut::follow}) {
             if (other != which) {
                 QVERIFY(!mainShortcutKeys(other).contains(key));
             }
@@ -201,13 +205,15 @@ private Q_SLOTS:
             lines << model.index(row, 0).data().toString() + " = " + model.index(row, 1).data().toString();
             QCOMPARE(model.index(row, 1).data(Qt::AccessibleTextRole), model.index(row, 1).data());
         }
-        QCOMPARE(lines, (QStringList{"Refresh the current page = F5, Ctrl+R", "Show Sessions = Ctrl+1",
-                                     "Show Health = Ctrl+2", "Open Log Settings = Ctrl+,",
-                                     "Export the selected session = Ctrl+S, Ctrl+Shift+E",
-                                     "Select the previous or next session = Up, Down",
-                                     "Open the chosen row of the inspector = Return",
-                                     "Copy the selected session's summary = Ctrl+C, Ctrl+Ins",
-                                     "Close a dialog = Esc", "Show the keyboard shortcuts = F1, ?"}));
+        QCOMPARE(lines,
+                 (QStringList{"Refresh the current page = F5, Ctrl+R",
+                              "Follow new sessions live (on or off) = Ctrl+L", "Show Sessions = Ctrl+1",
+                              "Show Health = Ctrl+2", "Open Log Settings = Ctrl+,",
+                              "Export the selected session = Ctrl+S, Ctrl+Shift+E",
+                              "Select the previous or next session = Up, Down",
+                              "Open the chosen row of the inspector = Return",
+                              "Copy the selected session's summary = Ctrl+C, Ctrl+Ins",
+                              "Close a dialog = Esc", "Show the keyboard shortcuts = F1, ?"}));
     }
 
     // The whole keyboard on the real window against the sample server.
@@ -258,6 +264,13 @@ private Q_SLOTS:
             QVERIFY2(run.sessions()->sessionLogState().sessionLogProvider.generation() > before,
                      qPrintable(key.toString()));
             QTRY_VERIFY_WITH_TIMEOUT(run.sessionsLoaded(), 15000);
+        }
+
+        // Ctrl+L switches following live on and off, and the Follow button shows it.
+        for (const bool on : {true, false}) {
+            QTest::keySequence(run.window.get(), QKeySequence(Qt::CTRL | Qt::Key_L));
+            QCOMPARE(run.state->sessionFollowProvider.get(), on);
+            QCOMPARE(run.sessions()->filterPanel()->followButton()->isChecked(), on);
         }
 
         // Ctrl+, opens Log Settings; Esc closes it.

@@ -150,6 +150,17 @@ void draw(QPainter& p, Icons::Kind kind, const QColor& color) {
         p.drawPolyline(back, 5);
         break;
     }
+    case Icons::Kind::follow:
+        // A dot sending waves to both sides: live.
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+        p.setBrush(Qt::NoBrush);
+        for (const qreal r : {6.0, 10.0}) {
+            const QRectF box(12 - r, 12 - r, 2 * r, 2 * r);
+            p.drawArc(box, -40 * 16, 80 * 16);
+            p.drawArc(box, 140 * 16, 80 * 16);
+        }
+        break;
     }
 }
 

@@ -28,6 +28,7 @@ public:
         check,
         failure,
         copy,
+        follow,
     };
 
     // A pixmap of size x size logical pixels at the given device pixel ratio.

@@ -2,6 +2,7 @@
 
 #include "business/app_state.h"
 #include "business/preferences.h"
+#include "business/session_log_follower.h"
 #include "business/session_log_state.h"
 #include "views/common/activity_indicator.h"
 #include "views/dialogs/log_settings_dialog.h"
@@ -11,6 +12,7 @@
 #include "views/pages/error_page.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedLayout>
@@ -28,6 +30,7 @@ LogViewer::LogViewer(AppState& state, QWidget* parent)
     , filterPanel_(new SessionLogFilterPanel(state))
     , body_(new QStackedLayout)
     , loadingView_(new ActivityIndicator)
+    , follower_(new SessionLogFollower(state.sessionFollowProvider, *sessionLog_, this))
     , rememberLayoutSoon_(new QTimer(this)) {
     setAccessibleName(QStringLiteral("Sessions"));
     rememberLayoutSoon_->setSingleShot(true);
@@ -45,6 +48,7 @@ LogViewer::LogViewer(AppState& state, QWidget* parent)
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
     showSessions();
+    updateFollowPause();
 }
 
 LogViewer::~LogViewer() {
@@ -61,6 +65,45 @@ void LogViewer::rememberLayout() {
     if (table_) {
         prefs.setSessionColumnWidths(table_->columnWidthList());
     }
+}
+
+void LogViewer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        // Its state changes and its blocking by dialogs arrive at the window, which may be the page.
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    updateFollowPause();
+}
+
+void LogViewer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateFollowPause();
+}
+
+bool LogViewer::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        updateFollowPause();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LogViewer::updateFollowPause() {
+    // Nothing is fetched for a list nobody can see; a dialog in front may be showing one of its
+    // sessions, which a new answer would pull away from under it.
+    const QWidget* top = window();
+    const QWidget* modal = QApplication::activeModalWidget();
+    follower_->setPaused(!isVisible() || top->isMinimized() || (modal && modal != top));
 }
 
 void LogViewer::refresh() {

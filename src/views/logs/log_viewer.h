@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QSplitter;
@@ -10,6 +11,7 @@ namespace corvane {
 
 class AppState;
 class SessionLogFilterPanel;
+class SessionLogFollower;
 class SessionLogProperties;
 class SessionLogState;
 class SessionLogTable;
@@ -26,6 +28,9 @@ public:
 
     SessionLogState& sessionLogState() { return *sessionLog_; }
     SessionLogFilterPanel* filterPanel() const { return filterPanel_; }
+    // Follow live; paused while the page cannot be seen (hidden or minimised window, a dialog in
+    // front of it).
+    SessionLogFollower* follower() const { return follower_; }
     // Null unless the sessions are shown.
     SessionLogTable* table() const { return showingSessions_ ? table_ : nullptr; }
     SessionLogProperties* inspector() const { return showingSessions_ ? inspector_ : nullptr; }
@@ -36,7 +41,13 @@ public:
     // The Log Settings button: a successful Clear Logs fetches again.
     void openLogSettings();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void updateFollowPause();
     void showSessions();
     void showSelection();
     void rememberLayout();
@@ -57,6 +68,9 @@ private:
     // The list shown came from the fetch that follows the last loading state: the next one may
     // keep the user's view.
     bool listShown_ = false;
+    SessionLogFollower* follower_;
+    // The window whose state and dialogs pause following.
+    QPointer<QWidget> watchedWindow_;
     // A drag reports every step: the layout is written once it rests.
     QTimer* rememberLayoutSoon_;
 };

@@ -1,6 +1,7 @@
 #include "views/logs/session_log_filter_panel.h"
 
 #include "business/app_state.h"
+#include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/divider.h"
 #include "views/common/icons.h"
@@ -53,6 +54,7 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     : QWidget(parent)
     , state_(state)
     , refresh_(new QToolButton)
+    , follow_(new QToolButton)
     , logSettings_(new QPushButton(QStringLiteral("Log Settings")))
     , endpoint_(new QComboBox)
     , method_(new QComboBox)
@@ -69,6 +71,14 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     refresh_->setAccessibleName(QStringLiteral("Refresh"));
     refresh_->setToolTip(QStringLiteral("Refresh"));
     row->addWidget(refresh_);
+    follow_->setText(QStringLiteral("Follow"));
+    follow_->setAccessibleName(QStringLiteral("Follow"));
+    follow_->setToolTip(QStringLiteral("Follow: fetch the sessions again every 2 seconds"));
+    follow_->setCheckable(true);
+    follow_->setAutoRaise(true);
+    follow_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    follow_->setIconSize(QSize(16, 16));
+    row->addWidget(follow_);
     row->addWidget(new Divider(Qt::Vertical));
     row->addSpacing(4);
 
@@ -93,6 +103,12 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
 
     SessionLogFilterState& filter = state_.sessionLogFilter;
     connect(refresh_, &QToolButton::clicked, this, &SessionLogFilterPanel::refreshRequested);
+    follow_->setChecked(state_.sessionFollowProvider.get());
+    connect(follow_, &QToolButton::toggled, this, [this](bool on) { state_.sessionFollowProvider.set(on); });
+    connect(&state_.sessionFollowProvider, &CellBase::changed, this, [this] {
+        const QSignalBlocker block(follow_);
+        follow_->setChecked(state_.sessionFollowProvider.get());
+    });
     connect(logSettings_, &QPushButton::clicked, this, &SessionLogFilterPanel::logSettingsRequested);
     connect(endpoint_, &QComboBox::activated, this, [this, &filter](int index) {
         filter.chooseEndpoint(endpoint_->itemData(index).toString().toStdString());
@@ -136,6 +152,14 @@ void SessionLogFilterPanel::showChoices() {
 void SessionLogFilterPanel::restyleIcons() {
     const QColor color = palette().color(QPalette::ButtonText);
     refresh_->setIcon(Icons::icon(Icons::Kind::refresh, color, kIconSize));
+    // Green while following, so the state reads at a glance.
+    QIcon follow;
+    for (const qreal ratio : {1.0, 2.0}) {
+        follow.addPixmap(Icons::pixmap(Icons::Kind::follow, color, 16, ratio), QIcon::Normal, QIcon::Off);
+        follow.addPixmap(Icons::pixmap(Icons::Kind::follow, DesktopColors::of(*this).green.text, 16, ratio),
+                         QIcon::Normal, QIcon::On);
+    }
+    follow_->setIcon(follow);
     logSettings_->setIcon(Icons::icon(Icons::Kind::settings, color, 16));
 }
 

@@ -71,6 +71,12 @@ void MainPage::addShortcuts() {
     add(connected_, MainShortcut::showHealth,
         [this] { state_.mainNavigationProvider.set(MainNavigation::health); });
     add(connected_, MainShortcut::logSettings, [this] { openLogSettings(); });
+    add(connected_, MainShortcut::follow, [this] {
+        // Only where the switch is in sight.
+        if (qobject_cast<LogViewer*>(page_)) {
+            state_.sessionFollowProvider.set(!state_.sessionFollowProvider.get());
+        }
+    });
     add(this, MainShortcut::shortcutSheet, [this] { showShortcutSheet(window()); });
 }
 

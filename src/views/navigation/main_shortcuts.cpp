@@ -35,6 +35,8 @@ QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut) {
         // Saving a file: the platform's Save (Ctrl+S where it names none), and a key of its own.
         return merged(QKeySequence::keyBindings(QKeySequence::Save),
                       {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
+    case MainShortcut::follow:
+        return {QKeySequence(Qt::CTRL | Qt::Key_L)};
     }
     return {};
 }
@@ -53,14 +55,17 @@ QString mainShortcutDescription(MainShortcut shortcut) {
         return QStringLiteral("Show the keyboard shortcuts");
     case MainShortcut::exportSession:
         return QStringLiteral("Export the selected session");
+    case MainShortcut::follow:
+        return QStringLiteral("Follow new sessions live (on or off)");
     }
     return {};
 }
 
 std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
     std::vector<ShortcutSheetEntry> entries;
-    for (MainShortcut shortcut : {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
-                                  MainShortcut::logSettings, MainShortcut::exportSession}) {
+    for (MainShortcut shortcut :
+         {MainShortcut::refresh, MainShortcut::follow, MainShortcut::showSessions, MainShortcut::showHealth,
+          MainShortcut::logSettings, MainShortcut::exportSession}) {
         entries.push_back({mainShortcutDescription(shortcut), mainShortcutKeys(shortcut)});
     }
     entries.push_back({QStringLiteral("Select the previous or next session"),

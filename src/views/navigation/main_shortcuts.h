@@ -10,7 +10,15 @@ namespace corvane {
 
 // The window's own keyboard commands. Each one's keys are the platform's standard binding where Qt
 // has one, plus the keys users of other tools expect.
-enum class MainShortcut { refresh, showSessions, showHealth, logSettings, shortcutSheet, exportSession };
+enum class MainShortcut {
+    refresh,
+    showSessions,
+    showHealth,
+    logSettings,
+    shortcutSheet,
+    exportSession,
+    follow
+};
 
 QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut);
 QString mainShortcutDescription(MainShortcut shortcut);

@@ -20,8 +20,8 @@ std::string envelope(const SerializableModel& record) {
 
 } // namespace
 
-InsightsHandler::InsightsHandler(std::uint64_t seed, DateTime startTime)
-    : sessions_(seed, startTime)
+InsightsHandler::InsightsHandler(std::uint64_t seed, DateTime startTime, std::int64_t addSessionEveryUs)
+    : sessions_(seed, startTime, SessionDataSet::defaultSessionCount, addSessionEveryUs)
     , health_(seed, startTime) {}
 
 HttpAnswer InsightsHandler::handle(std::string_view body, DateTime now) {
@@ -32,6 +32,7 @@ HttpAnswer InsightsHandler::handle(std::string_view body, DateTime now) {
         if (method == "getSessionLog") {
             const auto numEntries = arguments.get<std::optional<std::int64_t>>(registry, "numEntries");
             const auto filter = arguments.optionalRecord<SessionLogFilter>(registry, "filter");
+            sessions_.catchUp(now);
             return HttpAnswer::ok(SerializationManager::encode(sessions_.query(numEntries, filter.get())));
         }
         if (method == "getRuntimeSettings") {

@@ -15,7 +15,8 @@ namespace corvane::sample {
 // generated data set. Not thread-safe: the HTTP layer serialises calls.
 class InsightsHandler {
 public:
-    InsightsHandler(std::uint64_t seed, DateTime startTime);
+    // With addSessionEveryUs > 0, a new session arrives that often (SessionDataSet::catchUp).
+    InsightsHandler(std::uint64_t seed, DateTime startTime, std::int64_t addSessionEveryUs = 0);
 
     // One call: body is the JSON object of arguments with "method"; now is the moment of the call
     // (it decides which minute health records exist). A malformed call or an unknown method is a

@@ -34,6 +34,18 @@ std::string checkedSecret(const std::string& text) {
     return text;
 }
 
+// Seconds with an optional fraction ("5", "0.25"), at least 0.05 and at most a day.
+std::int64_t parseSeconds(const std::string& option, const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || at != end || !(value >= 0.05 && value <= 86'400)) {
+        throw ArgumentError("Invalid value for " + option + ": \"" + text +
+                            "\" (expected seconds from 0.05 to 86400)");
+    }
+    return static_cast<std::int64_t>(value * 1e6 + 0.5);
+}
+
 } // namespace
 
 ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
@@ -79,6 +91,8 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
             options.delayMs = parseNumber<int>(name, value(), 0, 600'000);
         } else if (name == "--fail-status") {
             options.failStatus = parseNumber<int>(name, value(), 100, 599);
+        } else if (name == "--add-session-every") {
+            options.addSessionEveryUs = parseSeconds(name, value());
         } else if (name == "--garbage") {
             noValue();
             options.garbage = true;
@@ -109,6 +123,8 @@ std::string ServerOptions::usage() {
            "  --delay-ms N           delay every answer by N milliseconds\n"
            "  --fail-status CODE     answer every insights call with this status and no body\n"
            "  --garbage              answer every insights call with invalid JSON and status 200\n"
+           "  --add-session-every S  a new session arrives every S seconds (fractions allowed),\n"
+           "                         generated from the seed\n"
            "  --help                 show this text\n"
            "\n"
            "With CORVANE_SAMPLE_DEMO_PASSWORD set, a verified account demo@shop.example with that\n"

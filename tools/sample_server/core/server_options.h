@@ -17,6 +17,7 @@ struct ServerOptions {
     int delayMs = 0;
     std::optional<int> failStatus;
     bool garbage = false;
+    std::int64_t addSessionEveryUs = 0; // 0: the sessions stay as generated at start
     bool help = false;
 
     // Accepts "--name value" and "--name=value". Throws ArgumentError with a message naming the

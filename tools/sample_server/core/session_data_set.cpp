@@ -3,10 +3,33 @@
 #include "sample_server/core/session_generator.h"
 #include "util/errors.h"
 
+#include <algorithm>
+
 namespace corvane::sample {
 
-SessionDataSet::SessionDataSet(std::uint64_t seed, DateTime startTime, int sessionCount)
-    : sessions_(SessionGenerator(seed, startTime).generate(sessionCount)) {}
+SessionDataSet::SessionDataSet(std::uint64_t seed, DateTime startTime, int sessionCount,
+                               std::int64_t addEveryUs)
+    : generator_(seed, startTime)
+    , sessions_(generator_.generate(sessionCount))
+    , startUs_(startTime.microsecondsSinceEpoch())
+    , addEveryUs_(addEveryUs)
+    , nextId_(std::int64_t(sessionCount) + 1) {}
+
+void SessionDataSet::catchUp(DateTime now) {
+    if (addEveryUs_ <= 0) {
+        return;
+    }
+    const std::int64_t due = (now.microsecondsSinceEpoch() - startUs_) / addEveryUs_;
+    for (; added_ < due; ++added_) {
+        const DateTime arrival = DateTime::fromMicrosecondsSinceEpoch(startUs_ + (added_ + 1) * addEveryUs_);
+        // Each starts after the one before it arrived, so newer sessions have later times.
+        const std::int64_t maxAgeUs = std::min<std::int64_t>(addEveryUs_ - 1, 1'500'000);
+        sessions_.insert(sessions_.begin(), generator_.generateAt(nextId_++, arrival, maxAgeUs));
+        if (sessions_.size() > maxSessionCount) {
+            sessions_.pop_back();
+        }
+    }
+}
 
 bool SessionDataSet::matches(const SessionLogEntry& session, const SessionLogFilter& filter) {
     if (filter.endpoint && session.endpoint != filter.endpoint) {

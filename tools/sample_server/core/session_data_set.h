@@ -4,6 +4,7 @@
 #include "protocol/service/session_log_filter.h"
 #include "protocol/service/session_log_info.h"
 #include "protocol/service/session_log_result.h"
+#include "sample_server/core/session_generator.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,16 @@ class SessionDataSet {
 public:
     static constexpr int defaultSessionCount = 320;
 
-    SessionDataSet(std::uint64_t seed, DateTime startTime, int sessionCount = defaultSessionCount);
+    // The most sessions kept while new ones keep arriving; the oldest go first.
+    static constexpr std::size_t maxSessionCount = 1000;
+
+    // With addEveryUs > 0, a new session arrives every addEveryUs microseconds after startTime
+    // (see catchUp).
+    SessionDataSet(std::uint64_t seed, DateTime startTime, int sessionCount = defaultSessionCount,
+                   std::int64_t addEveryUs = 0);
+
+    // Adds the sessions that have arrived by `now`, each stamped at its arrival, newest first.
+    void catchUp(DateTime now);
 
     // The newest sessions first that pass the filter, at most numEntries of them (all when
     // absent). Throws ArgumentError for a negative numEntries.
@@ -37,7 +47,12 @@ public:
     std::size_t size() const { return sessions_.size(); }
 
 private:
+    SessionGenerator generator_;
     std::vector<std::shared_ptr<SessionLogInfo>> sessions_; // newest first
+    std::int64_t startUs_;
+    std::int64_t addEveryUs_;
+    std::int64_t added_ = 0;
+    std::int64_t nextId_;
 };
 
 } // namespace corvane::sample

@@ -50,6 +50,14 @@ std::vector<std::shared_ptr<SessionLogInfo>> SessionGenerator::generate(int coun
     return sessions;
 }
 
+std::shared_ptr<SessionLogInfo> SessionGenerator::generateAt(std::int64_t id, DateTime now,
+                                                             std::int64_t maxAgeUs) {
+    // Durations are bounded by the moment the data is taken: here, the arrival.
+    startUs_ = now.microsecondsSinceEpoch();
+    const std::int64_t ageUs = random_.uniformInt(2 * millisecond, std::max(maxAgeUs, 2 * millisecond));
+    return makeSession(id, startUs_ - ageUs);
+}
+
 std::shared_ptr<SessionLogInfo> SessionGenerator::makeSession(std::int64_t id, std::int64_t startUs) {
     Session session;
     session.info = std::make_shared<SessionLogInfo>();

@@ -20,6 +20,9 @@ public:
 
     // count sessions, newest first, ids 1 (oldest) to count.
     std::vector<std::shared_ptr<SessionLogInfo>> generate(int count);
+    // One more session, started at most maxAgeUs (at least 2 ms) before `now`: one that came in
+    // while the server ran. The same stream goes on, so the n-th one is the same for the same seed.
+    std::shared_ptr<SessionLogInfo> generateAt(std::int64_t id, DateTime now, std::int64_t maxAgeUs);
 
     // Server "2" stopped this long before the start: it has no later session.
     static constexpr std::int64_t stoppedServerSilenceUs = 10 * 60 * 1'000'000LL;

@@ -27,7 +27,7 @@ SampleHttpServer::SampleHttpServer(const ServerOptions& options, std::string ser
     : options_(options)
     , serviceSecret_(std::move(serviceSecret))
     , printLine_(std::move(printLine))
-    , insights_(options.seed, DateTime::now().toUtc())
+    , insights_(options.seed, DateTime::now().toUtc(), options.addSessionEveryUs)
     , accounts_(printLine_)
     , server_(std::make_unique<httplib::Server>()) {
     server_->set_tcp_nodelay(true);
