@@ -27,6 +27,19 @@ void commit(QSettings& settings, const std::string& key) {
     }
 }
 
+// Whether the store already holds exactly this text. Writing it again would change nothing but
+// still rewrite the file and wait for the disk twice (lock and file): every start stores the user
+// it has just read. The file keeps every value as text; a number this process wrote may still be
+// held as that number.
+bool holds(const QSettings& settings, const QString& name, const QString& text) {
+    if (!settings.contains(name)) {
+        return false;
+    }
+    const QVariant stored = settings.value(name);
+    return (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::LongLong) &&
+           stored.toString() == text;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<std::string>> SharedPreferenceStorage::getString(std::string key) const {
@@ -40,7 +53,12 @@ QCoro::Task<std::optional<std::string>> SharedPreferenceStorage::getString(std::
 
 QCoro::Task<> SharedPreferenceStorage::setString(std::string key, std::string value) const {
     const auto settings = openStore(iniFilePath_);
-    settings->setValue(QString::fromStdString(key), QString::fromStdString(value));
+    const QString name = QString::fromStdString(key);
+    const QString text = QString::fromStdString(value);
+    if (holds(*settings, name, text)) {
+        co_return;
+    }
+    settings->setValue(name, text);
     commit(*settings, key);
     co_return;
 }
@@ -62,14 +80,22 @@ QCoro::Task<std::optional<std::int64_t>> SharedPreferenceStorage::getInt(std::st
 
 QCoro::Task<> SharedPreferenceStorage::setInt(std::string key, std::int64_t value) const {
     const auto settings = openStore(iniFilePath_);
-    settings->setValue(QString::fromStdString(key), static_cast<qlonglong>(value));
+    const QString name = QString::fromStdString(key);
+    if (holds(*settings, name, QString::number(value))) {
+        co_return;
+    }
+    settings->setValue(name, static_cast<qlonglong>(value));
     commit(*settings, key);
     co_return;
 }
 
 QCoro::Task<> SharedPreferenceStorage::remove(std::string key) const {
     const auto settings = openStore(iniFilePath_);
-    settings->remove(QString::fromStdString(key));
+    const QString name = QString::fromStdString(key);
+    if (!settings->contains(name)) {
+        co_return;
+    }
+    settings->remove(name);
     commit(*settings, key);
     co_return;
 }

@@ -7,7 +7,9 @@
 #include "protocol/account/protocol.h"
 #include "protocol/auth/endpoints/caller.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace corvane;
@@ -246,6 +248,30 @@ private Q_SLOTS:
         QCOMPARE(fx.storedKey().has_value(), stillIn);
         QCOMPARE(fx.pref(userKey).isValid(), stillIn);
         QCOMPARE(fx.pref(versionKey).toInt(), 2);
+    }
+
+    // A start that finds the user it stored last time leaves the preferences file alone (it is not
+    // replaced); a user that changed is written.
+    void unchangedUserIsNotRewritten() {
+        LoopbackServer server;
+        server.setAnswer(200, userJson);
+        AccountFixture fx(server.host());
+        QCOMPARE(resultOf(fx.session->initialize()), true);
+        const QFileInfo written(fx.prefsPath());
+        const QDateTime firstWrite = written.fileTime(QFileDevice::FileMetadataChangeTime);
+        const QByteArray firstText = fx.prefsFileText();
+
+        QTest::qWait(20); // so that a rewrite would show in the file's time
+        fx.restart();
+        QCOMPARE(resultOf(fx.session->initialize()), true);
+        QCOMPARE(QFileInfo(fx.prefsPath()).fileTime(QFileDevice::FileMetadataChangeTime), firstWrite);
+        QCOMPARE(fx.prefsFileText(), firstText);
+
+        server.setAnswer(200, std::string(userJson).replace(userJson.find("Ada"), 3, "Bea"));
+        fx.restart();
+        QCOMPARE(resultOf(fx.session->initialize()), true);
+        QCOMPARE(QString::fromStdString(*fx.session->userInfo()->userName), QStringLiteral("Bea"));
+        QVERIFY(fx.prefsFileText().contains("Bea"));
     }
 
     // Preferences that cannot be written fail the refresh and the sign-out (false, listeners not
