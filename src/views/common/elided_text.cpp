@@ -1,5 +1,7 @@
 #include "views/common/elided_text.h"
 
+#include "theme/theme.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -59,6 +61,11 @@ void ElidedText::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void ElidedText::setSearch(const SearchQuery& query) {
+    search_ = query;
+    update();
+}
+
 QStringList ElidedText::linesForWidth(int width) const {
     width = std::max(width, 1);
     const QFontMetrics metrics(font());
@@ -112,8 +119,16 @@ void ElidedText::paintEvent(QPaintEvent*) {
     p.setPen(color_.isValid() ? color_ : palette().color(QPalette::WindowText));
     const QRect area = contentsRect();
     const int lineHeight = QFontMetrics(font()).lineSpacing();
+    const QStringList lines = linesForWidth(area.width());
+    if (!search_.required.empty() && (alignment_ & Qt::AlignHorizontal_Mask) == Qt::AlignLeft) {
+        const QColor marker = SearchHighlight::color(Theme::appearanceOf(*this));
+        for (const QRectF& box :
+             SearchHighlight::of(lines, search_).rects(lines, font(), area.topLeft(), lineHeight)) {
+            p.fillRect(box.intersected(QRectF(area)), marker);
+        }
+    }
     int y = area.top();
-    for (const QString& line : linesForWidth(area.width())) {
+    for (const QString& line : lines) {
         p.drawText(QRect(area.left(), y, area.width(), lineHeight), int(alignment_ | Qt::AlignVCenter), line);
         y += lineHeight;
     }

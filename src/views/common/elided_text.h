@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/common/search_highlight.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
@@ -19,6 +21,9 @@ public:
     void setMaxLines(int maxLines);
     void setColor(const QColor& color);
     void setAlignment(Qt::Alignment alignment);
+    // Marks the search's matches behind left-aligned text (none for an empty search).
+    void setSearch(const SearchQuery& query);
+    const SearchQuery& search() const { return search_; }
 
     // The lines as they are shown at the widget's current width.
     QStringList lines() const { return linesForWidth(contentsRect().width()); }
@@ -40,6 +45,7 @@ private:
     int maxLines_ = 0;
     QColor color_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
+    SearchQuery search_;
 };
 
 } // namespace corvane

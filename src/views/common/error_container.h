@@ -21,6 +21,8 @@ public:
     CopyButton* addCopyButton();
     // The lines as shown (at most three, the last ending with an ellipsis when the text is longer).
     QStringList shownLines() const;
+    // The text shown, for marking a search's matches in it.
+    ElidedText* textView() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

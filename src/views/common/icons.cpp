@@ -160,6 +160,10 @@ void draw(QPainter& p, Icons::Kind kind, const QColor& color) {
             p.drawArc(box, -40 * 16, 80 * 16);
             p.drawArc(box, 140 * 16, 80 * 16);
         }
+    case Icons::Kind::search:
+        // A magnifier.
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(20, 20));
         break;
     }
 }

@@ -29,6 +29,7 @@ public:
         failure,
         copy,
         follow,
+        search,
     };
 
     // A pixmap of size x size logical pixels at the given device pixel ratio.

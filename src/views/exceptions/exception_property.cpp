@@ -10,11 +10,12 @@ namespace corvane {
 ExceptionProperty::ExceptionProperty(AppState& state, const QString& error,
                                      const std::optional<QString>& stackTrace, int horizontalPadding,
                                      QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , errorBox_(new ErrorContainer(error)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
     layout->setSpacing(0);
-    layout->addWidget(new ErrorContainer(error));
+    layout->addWidget(errorBox_);
     if (stackTrace) {
         layout->addWidget(new StackTracePanel(state, *stackTrace));
         layout->addSpacing(8);

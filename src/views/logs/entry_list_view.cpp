@@ -36,6 +36,9 @@ public:
         if (row.tappable && (option.state & QStyle::State_MouseOver)) {
             painter->fillRect(QRect(0, 0, option.rect.width(), layout.height - 1), paints.hover);
         }
+        for (const QRectF& box : shown.highlightRects) {
+            painter->fillRect(box.intersected(QRectF(layout.text)), paints.highlight);
+        }
         if (row.kind == EntryRow::Kind::logEntry) {
             LogLevelIcon::paint(*painter, layout.badge.topLeft(), LogLevelIcon::badge(row.levelIndex),
                                 paints.fonts.small);
@@ -62,6 +65,15 @@ public:
         painter->restore();
     }
 
+    void setSearch(const SearchQuery& query) {
+        search_ = query;
+        ++searchGeneration_;
+    }
+
+    SearchHighlight highlightAt(const QModelIndex& index, int width) const {
+        return shownAt(index, width, paintsFor(*view_)).highlight;
+    }
+
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
         const int width = view_->viewport()->width();
         return {width, shownAt(index, width, paintsFor(*view_)).layout.height};
@@ -76,6 +88,7 @@ private:
         QColor headerText;
         QPen divider;
         QBrush hover;
+        QBrush highlight;
         QPixmap stackMark;
         QPixmap errorMark;
         QueryStatusLabel::Marks statusMarks;
@@ -96,6 +109,7 @@ private:
                              widget.palette().color(QPalette::WindowText),
                              QPen(Theme::divider(widget.palette())),
                              QBrush(hover),
+                             QBrush(SearchHighlight::color(appearance)),
                              Icons::pixmap(Icons::Kind::stackTrace, colors.grey.text, kMark, ratio),
                              Icons::pixmap(Icons::Kind::error, colors.red.text, kMark, ratio),
                              QueryStatusLabel::Marks::make(ratio)};
@@ -110,6 +124,9 @@ private:
         Appearance appearance = Appearance::light;
         EntryRow row;
         EntryRowLayout layout;
+        int searchGeneration = -1;
+        SearchHighlight highlight;
+        QList<QRectF> highlightRects;
     };
 
     const Shown& shownAt(const QModelIndex& index, int width, const Paints& paints) const {
@@ -123,11 +140,22 @@ private:
             shown.appearance = paints.appearance;
             shown.row = index.data(EntryListModel::RowRole).value<EntryRow>();
             shown.layout = layoutEntryRow(shown.row, width, paints.fonts, paints.appearance);
+            shown.searchGeneration = -1;
+        }
+        if (shown.searchGeneration != searchGeneration_) {
+            shown.searchGeneration = searchGeneration_;
+            shown.highlight = SearchHighlight::of(shown.layout.lines, search_);
+            const QFont& font =
+                shown.row.kind == EntryRow::Kind::messageHeader ? paints.fonts.header : paints.fonts.code;
+            shown.highlightRects = shown.highlight.rects(
+                shown.layout.lines, font, shown.layout.text.topLeft(), shown.layout.lineHeight);
         }
         return shown;
     }
 
     QListView* view_;
+    SearchQuery search_;
+    int searchGeneration_ = 0;
     mutable std::optional<Paints> paints_;
     mutable std::vector<Shown> shown_;
 };
@@ -144,7 +172,8 @@ EntryListView::EntryListView(EntryListModel* model, QWidget* parent)
     setBatchSize(10);
     setResizeMode(QListView::Adjust);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setItemDelegate(new EntryRowDelegate(this));
+    delegate_ = new EntryRowDelegate(this);
+    setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -157,6 +186,15 @@ EntryListView::EntryListView(EntryListModel* model, QWidget* parent)
 
 int EntryListView::rowHeight(int row) const {
     return sizeHintForIndex(model_->index(row, 0)).height();
+}
+
+void EntryListView::setSearch(const SearchQuery& query) {
+    static_cast<EntryRowDelegate*>(delegate_)->setSearch(query);
+    viewport()->update();
+}
+
+SearchHighlight EntryListView::highlightOf(int row) const {
+    return static_cast<EntryRowDelegate*>(delegate_)->highlightAt(model_->index(row, 0), viewport()->width());
 }
 
 void EntryListView::choose(const QModelIndex& index) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "extensions/session_search.h"
 #include "views/logs/entry_list_model.h"
+
+#include "views/common/search_highlight.h"
 
 #include <QListView>
 
@@ -16,6 +19,10 @@ public:
     EntryListModel* entries() const { return model_; }
     // The height of a row at the list's current width.
     int rowHeight(int row) const;
+    // Marks the search's matches in the rows' texts (none for an empty search).
+    void setSearch(const SearchQuery& query);
+    // What a row marks, in the lines it shows at the list's current width.
+    SearchHighlight highlightOf(int row) const;
 
 Q_SIGNALS:
     void entryChosen(int row);
@@ -28,6 +35,7 @@ private:
     void choose(const QModelIndex& index);
 
     EntryListModel* model_;
+    QAbstractItemDelegate* delegate_;
 };
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 #include "views/logs/session_log_filter_panel.h"
 #include "views/logs/session_log_properties.h"
 #include "views/logs/session_log_table.h"
+#include "views/logs/session_log_table_model.h"
 #include "views/pages/error_page.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ LogViewer::LogViewer(AppState& state, QWidget* parent)
 
     connect(filterPanel_, &SessionLogFilterPanel::refreshRequested, this, &LogViewer::refresh);
     connect(filterPanel_, &SessionLogFilterPanel::logSettingsRequested, this, &LogViewer::openLogSettings);
+    connect(filterPanel_, &SessionLogFilterPanel::searchChanged, this, &LogViewer::applySearch);
+    connect(filterPanel_, &SessionLogFilterPanel::searchAccepted, this, &LogViewer::searchAccepted);
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
     showSessions();
@@ -118,8 +121,10 @@ void LogViewer::buildSessionsView() {
         sessionLog_->selectedLogEntryProvider.set(session);
     });
     table_->setColumnWidthList(state_.preferences().sessionColumnWidths());
+    table_->sessionModel()->setSearch(search_);
     splitter_->addWidget(table_);
     inspector_ = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
+    inspector_->setSearch(search_);
     splitter_->addWidget(inspector_);
     // The table takes what the window gains; the inspector keeps the width it was given.
     splitter_->setStretchFactor(0, 1);
@@ -165,6 +170,7 @@ void LogViewer::showSessions() {
             table_->setFocus(Qt::OtherFocusReason);
         }
     }
+    showSearchCount();
     // Dropped later rather than at once: the change may come from a signal of the old error page.
     if (oldError) {
         body_->removeWidget(oldError);
@@ -179,6 +185,7 @@ void LogViewer::showSelection() {
     }
     // The inspector is rebuilt for the new session; the table keeps its rows and scroll position.
     auto* next = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
+    next->setSearch(search_);
     // Takes the old inspector's place and width.
     QWidget* old = splitter_->replaceWidget(splitter_->indexOf(inspector_), next);
     if (splitter_->isVisible()) {
@@ -190,6 +197,45 @@ void LogViewer::showSelection() {
     if (!sessionLog_->selectedLogEntryProvider.get() && table_) {
         table_->clearSelection();
         table_->setCurrentIndex({});
+    }
+}
+
+void LogViewer::focusSearch() {
+    filterPanel_->focusSearch();
+}
+
+void LogViewer::applySearch(const QString& text) {
+    search_ = parseSearchQuery(text.toStdString());
+    if (table_) {
+        SessionLogTableModel* model = table_->sessionModel();
+        model->setSearch(search_);
+        const std::shared_ptr<SessionLogInfo>& chosen = sessionLog_->selectedLogEntryProvider.get();
+        if (chosen && model->rowOf(chosen) < 0) {
+            sessionLog_->selectedLogEntryProvider.set(nullptr);
+        }
+    }
+    if (inspector_) {
+        inspector_->setSearch(search_);
+    }
+    showSearchCount();
+}
+
+void LogViewer::showSearchCount() {
+    if (!showingSessions_ || search_.empty()) {
+        filterPanel_->hideSearchCount();
+        return;
+    }
+    const SessionLogTableModel* model = table_->sessionModel();
+    filterPanel_->showSearchCount(model->rowCount(), model->totalCount());
+}
+
+void LogViewer::searchAccepted() {
+    if (!showingSessions_ || table_->sessionModel()->rowCount() == 0) {
+        return;
+    }
+    table_->setFocus(Qt::OtherFocusReason);
+    if (!table_->currentIndex().isValid()) {
+        table_->setCurrentIndex(table_->sessionModel()->index(0, SessionLogTableModel::id));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "extensions/session_search.h"
 #include <QPointer>
+
 #include <QWidget>
 
 class QSplitter;
@@ -40,6 +42,8 @@ public:
     void refresh();
     // The Log Settings button: a successful Clear Logs fetches again.
     void openLogSettings();
+    // Ctrl+F: into the search field.
+    void focusSearch();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +52,11 @@ protected:
 
 private:
     void updateFollowPause();
+    // The search field changed: the table shows the matching sessions of the list, the inspector
+    // marks the matches; a chosen session that no longer matches is let go.
+    void applySearch(const QString& text);
+    void showSearchCount();
+    void searchAccepted();
     void showSessions();
     void showSelection();
     void rememberLayout();
@@ -73,6 +82,7 @@ private:
     QPointer<QWidget> watchedWindow_;
     // A drag reports every step: the layout is written once it rests.
     QTimer* rememberLayoutSoon_;
+    SearchQuery search_;
 };
 
 } // namespace corvane

@@ -6,11 +6,14 @@
 #include "views/common/divider.h"
 #include "views/common/icons.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -19,6 +22,7 @@ namespace corvane {
 namespace {
 
 constexpr int kIconSize = 18;
+constexpr int kSearchWidth = 220;
 
 // Replaces a drop-down's items ("Any" first, value "") only when they differ, and selects `value`.
 void setItems(QComboBox* box, const std::vector<std::string>& names, const std::string& value) {
@@ -60,7 +64,9 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     , method_(new QComboBox)
     , open_(new QCheckBox(QStringLiteral("Open")))
     , slow_(new QCheckBox(QStringLiteral("Slow")))
-    , error_(new QCheckBox(QStringLiteral("Error"))) {
+    , error_(new QCheckBox(QStringLiteral("Error")))
+    , search_(new QLineEdit)
+    , count_(new QLabel) {
     setAccessibleName(QStringLiteral("Session filter"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 12, 7);
@@ -96,6 +102,20 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     row->addWidget(slow_);
     row->addWidget(error_);
     row->addStretch(1);
+    search_->setPlaceholderText(QStringLiteral("Search sessions"));
+    search_->setAccessibleName(QStringLiteral("Search sessions"));
+    search_->setToolTip(QStringLiteral("Words and \"phrases\" every session must contain; -word excludes"));
+    search_->setClearButtonEnabled(true);
+    search_->setMinimumWidth(120);
+    search_->setMaximumWidth(kSearchWidth);
+    search_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    search_->installEventFilter(this);
+    search_->addAction(new QAction(search_), QLineEdit::LeadingPosition); // the magnifier, see restyleIcons
+    row->addWidget(search_, 1);
+    count_->setAccessibleDescription(QStringLiteral("Sessions matching the search"));
+    count_->hide();
+    row->addWidget(count_);
+    row->addSpacing(4);
     logSettings_->setAutoDefault(false);
     logSettings_->setIconSize(QSize(16, 16));
     row->addWidget(logSettings_);
@@ -109,6 +129,8 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
         const QSignalBlocker block(follow_);
         follow_->setChecked(state_.sessionFollowProvider.get());
     });
+    connect(search_, &QLineEdit::textChanged, this, &SessionLogFilterPanel::searchChanged);
+    connect(search_, &QLineEdit::returnPressed, this, &SessionLogFilterPanel::searchAccepted);
     connect(logSettings_, &QPushButton::clicked, this, &SessionLogFilterPanel::logSettingsRequested);
     connect(endpoint_, &QComboBox::activated, this, [this, &filter](int index) {
         filter.chooseEndpoint(endpoint_->itemData(index).toString().toStdString());
@@ -161,6 +183,35 @@ void SessionLogFilterPanel::restyleIcons() {
     }
     follow_->setIcon(follow);
     logSettings_->setIcon(Icons::icon(Icons::Kind::settings, color, 16));
+    QColor muted = palette().color(QPalette::PlaceholderText);
+    search_->actions().constFirst()->setIcon(Icons::icon(Icons::Kind::search, muted, 16));
+}
+
+void SessionLogFilterPanel::focusSearch() {
+    search_->setFocus(Qt::ShortcutFocusReason);
+    search_->selectAll();
+}
+
+void SessionLogFilterPanel::showSearchCount(int shown, int total) {
+    const QString text = QStringLiteral("%1 of %2").arg(shown).arg(total);
+    count_->setText(text);
+    count_->setAccessibleName(text);
+    count_->show();
+}
+
+void SessionLogFilterPanel::hideSearchCount() {
+    count_->hide();
+    count_->clear();
+}
+
+bool SessionLogFilterPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Esc empties the search; with nothing to empty it is left to the window.
+    if (watched == search_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !search_->text().isEmpty()) {
+        search_->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SessionLogFilterPanel::changeEvent(QEvent* event) {

@@ -4,6 +4,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QToolButton;
 
@@ -11,9 +13,10 @@ namespace corvane {
 
 class AppState;
 
-// The bar above the session table: refresh, the Follow switch, the endpoint and method drop-downs fed by the
-// server's endpoint catalogue, the Open / Slow / Error boxes and "Log Settings". The choices live in
-// AppState, so they survive leaving the page.
+// The bar above the session table: refresh, the Follow switch, the endpoint and method drop-downs fed
+// by the server's endpoint catalogue, the Open / Slow / Error boxes, the search over the loaded
+// sessions and "Log Settings". The server-side choices live in AppState, so they survive leaving the
+// page.
 class SessionLogFilterPanel : public QWidget {
     Q_OBJECT
 public:
@@ -22,12 +25,24 @@ public:
     explicit SessionLogFilterPanel(AppState& state, QWidget* parent = nullptr);
 
     QToolButton* followButton() const { return follow_; }
+    QLineEdit* searchField() const { return search_; }
+    QLabel* searchCount() const { return count_; }
+    // Ctrl+F: the cursor into the search field, its text selected.
+    void focusSearch();
+    // "12 of 100" beside the field; hidden for an empty search or when no sessions are shown.
+    void showSearchCount(int shown, int total);
+    void hideSearchCount();
 
 Q_SIGNALS:
     void refreshRequested();
     void logSettingsRequested();
+    // Every change of the search text, as typed.
+    void searchChanged(const QString& text);
+    // Enter in the search field: on to the sessions.
+    void searchAccepted();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -46,6 +61,8 @@ private:
     QCheckBox* open_;
     QCheckBox* slow_;
     QCheckBox* error_;
+    QLineEdit* search_;
+    QLabel* count_;
 };
 
 } // namespace corvane

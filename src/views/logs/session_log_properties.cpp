@@ -2,6 +2,8 @@
 
 #include "theme/theme.h"
 #include "views/common/divider.h"
+#include "views/common/elided_text.h"
+#include "views/common/error_container.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
 #include "views/exceptions/exception_property.h"
 #include "views/logs/entry_list_view.h"
@@ -100,8 +102,10 @@ void SessionLogProperties::buildSession() {
         if (entry.stackTrace) {
             trace = QString::fromStdString(*entry.stackTrace);
         }
-        column->addWidget(
-            new ExceptionProperty(state_, QString::fromStdString(*entry.error), trace, kPadding));
+        auto* exception =
+            new ExceptionProperty(state_, QString::fromStdString(*entry.error), trace, kPadding);
+        errorText_ = exception->errorBox()->textView();
+        column->addWidget(exception);
         column->addWidget(new Divider(Qt::Horizontal));
     }
 
@@ -140,6 +144,18 @@ void SessionLogProperties::buildSession() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 0, 0, 0); // the divider
     layout->addWidget(scroll);
+}
+
+void SessionLogProperties::setSearch(const SearchQuery& query) {
+    if (logEntries_ && logEntries_->list()) {
+        logEntries_->list()->setSearch(query);
+    }
+    if (queries_) {
+        queries_->setSearch(query);
+    }
+    if (errorText_) {
+        errorText_->setSearch(query);
+    }
 }
 
 void SessionLogProperties::openQuery(int row) {

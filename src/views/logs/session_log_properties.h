@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extensions/session_search.h"
 #include "protocol/service/session_log_info.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@ class QLabel;
 namespace corvane {
 
 class AppState;
+class ElidedText;
 class EntryListView;
 class LogEntryListProp;
 class RepeatedQueryFlag;
@@ -36,6 +38,11 @@ public:
     EntryListView* queries() const { return queries_; }
     // One per query shape run 5 or more times, above the queries.
     const std::vector<RepeatedQueryFlag*>& repeatedFlags() const { return repeatedFlags_; }
+    // The session's error as shown; null when it did not fail.
+    ElidedText* errorText() const { return errorText_; }
+
+    // Marks the search's matches in the rows' texts and the error.
+    void setSearch(const SearchQuery& query);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,6 +60,7 @@ private:
     LogEntryListProp* logEntries_ = nullptr;
     EntryListView* queries_ = nullptr;
     std::vector<RepeatedQueryFlag*> repeatedFlags_;
+    ElidedText* errorText_ = nullptr;
 };
 
 } // namespace corvane

@@ -28,17 +28,66 @@ constexpr qsizetype kToolTipLimit = 1000;
 
 SessionLogTableModel::SessionLogTableModel(SessionLogList sessions, QObject* parent)
     : QAbstractTableModel(parent)
-    , sessions_(std::move(sessions)) {}
+    , sessions_(std::move(sessions)) {
+    shown_ = matching(search_, false);
+}
 
 void SessionLogTableModel::setSessions(SessionLogList sessions) {
     beginResetModel();
     sessions_ = std::move(sessions);
+    index_.reset();
+    shown_ = matching(search_, false);
     endResetModel();
 }
 
+std::vector<std::size_t> SessionLogTableModel::matching(const SearchQuery& query, bool fromShown) {
+    if (query.empty()) {
+        std::vector<std::size_t> all(sessions_.size());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = i;
+        }
+        return all;
+    }
+    if (!index_) {
+        index_.emplace(sessions_);
+    }
+    // Typing on at the end of a term can only drop rows: only the shown ones need a look.
+    if (fromShown && narrows(query, search_)) {
+        return matchingSessions(*index_, query, shown_);
+    }
+    return matchingSessions(*index_, query);
+}
+
+void SessionLogTableModel::setSearch(const SearchQuery& query) {
+    if (query == search_) {
+        return;
+    }
+    std::vector<std::size_t> next = matching(query, true);
+    search_ = query;
+    if (next == shown_) {
+        return;
+    }
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+    // Where each session of the old rows goes: its new row, or gone.
+    std::vector<int> rowOfPosition(sessions_.size(), -1);
+    for (std::size_t row = 0; row < next.size(); ++row) {
+        rowOfPosition[next[row]] = int(row);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const int row = rowOfPosition[shown_[size_t(index.row())]];
+        after.append(row < 0 ? QModelIndex() : createIndex(row, index.column()));
+    }
+    shown_ = std::move(next);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+}
+
 int SessionLogTableModel::rowOfId(std::int64_t id) const {
-    for (std::size_t row = 0; row < sessions_.size(); ++row) {
-        const std::shared_ptr<SessionLogEntry>& entry = sessions_[row]->sessionLogEntry;
+    for (std::size_t row = 0; row < shown_.size(); ++row) {
+        const std::shared_ptr<SessionLogEntry>& entry = sessions_[shown_[row]]->sessionLogEntry;
         if (entry && entry->id == id) {
             return int(row);
         }
@@ -46,8 +95,17 @@ int SessionLogTableModel::rowOfId(std::int64_t id) const {
     return -1;
 }
 
+int SessionLogTableModel::rowOf(const std::shared_ptr<SessionLogInfo>& session) const {
+    for (std::size_t row = 0; row < shown_.size(); ++row) {
+        if (sessions_[shown_[row]] == session) {
+            return int(row);
+        }
+    }
+    return -1;
+}
+
 int SessionLogTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(sessions_.size());
+    return parent.isValid() ? 0 : int(shown_.size());
 }
 
 int SessionLogTableModel::columnCount(const QModelIndex& parent) const {
@@ -63,7 +121,7 @@ QVariant SessionLogTableModel::data(const QModelIndex& index, int role) const {
         return value;
     }
     // Every cell of the row carries the hint, so it shows wherever the pointer rests.
-    const QString hint = repeatedQueryHint(*sessions_[index.row()]);
+    const QString hint = repeatedQueryHint(*session(index.row()));
     if (hint.isEmpty()) {
         return value;
     }
@@ -84,7 +142,7 @@ QString SessionLogTableModel::repeatedQueryHint(const SessionLogInfo& session) {
 }
 
 QVariant SessionLogTableModel::cellData(const QModelIndex& index, int role) const {
-    const SessionLogInfo& session = *sessions_[index.row()];
+    const SessionLogInfo& session = *this->session(index.row());
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     }

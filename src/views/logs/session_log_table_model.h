@@ -1,13 +1,17 @@
 #pragma once
 
 #include "business/session_log_state.h"
+#include "extensions/session_search.h"
 
 #include <QAbstractTableModel>
 
+#include <optional>
+
 namespace corvane {
 
-// The sessions of one fetch as table rows, in the server's order. Cell texts are made when the view
-// asks for them, so rows that are never scrolled into view cost nothing.
+// The sessions of one fetch as table rows, in the server's order; with a search, only those it
+// matches. Cell texts are made when the view asks for them, so rows that are never scrolled into
+// view cost nothing.
 class SessionLogTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -17,12 +21,23 @@ public:
 
     explicit SessionLogTableModel(SessionLogList sessions, QObject* parent = nullptr);
 
-    const std::shared_ptr<SessionLogInfo>& session(int row) const { return sessions_[row]; }
+    // The session shown in this row.
+    const std::shared_ptr<SessionLogInfo>& session(int row) const { return sessions_[shown_[size_t(row)]]; }
+    // Every session of the fetch, shown or not.
     const SessionLogList& sessions() const { return sessions_; }
     // The rows of a new fetch, in place of the current ones (a model reset).
     void setSessions(SessionLogList sessions);
-    // The row of the session with this id, or -1.
+    // The row of the session with this id, or -1 (also when the search hides it).
     int rowOfId(std::int64_t id) const;
+    // The row showing this very session, or -1.
+    int rowOf(const std::shared_ptr<SessionLogInfo>& session) const;
+
+    // Shows only the sessions the search matches, all of them for an empty one. Rows that stay keep
+    // their identity for the views (a layout change): the chosen row stays chosen. The sessions'
+    // texts are indexed once per fetch, when the first search needs them.
+    void setSearch(const SearchQuery& query);
+    const SearchQuery& search() const { return search_; }
+    int totalCount() const { return int(sessions_.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,8 +50,14 @@ public:
 
 private:
     QVariant cellData(const QModelIndex& index, int role) const;
+    // The positions the query matches; fromShown: among the rows shown for search_ when that bounds them.
+    std::vector<std::size_t> matching(const SearchQuery& query, bool fromShown);
 
     SessionLogList sessions_;
+    // Positions in sessions_ of the rows, ascending.
+    std::vector<std::size_t> shown_;
+    SearchQuery search_;
+    std::optional<SessionSearchIndex> index_;
 };
 
 } // namespace corvane

@@ -77,6 +77,12 @@ void MainPage::addShortcuts() {
             state_.sessionFollowProvider.set(!state_.sessionFollowProvider.get());
         }
     });
+    add(connected_, MainShortcut::search, [this] {
+        state_.mainNavigationProvider.set(MainNavigation::sessions);
+        if (auto* sessions = qobject_cast<LogViewer*>(page_)) {
+            sessions->focusSearch();
+        }
+    });
     add(this, MainShortcut::shortcutSheet, [this] { showShortcutSheet(window()); });
 }
 

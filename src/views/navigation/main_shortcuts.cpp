@@ -37,6 +37,8 @@ QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut) {
                       {QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
     case MainShortcut::follow:
         return {QKeySequence(Qt::CTRL | Qt::Key_L)};
+    case MainShortcut::search:
+        return merged({QKeySequence(Qt::CTRL | Qt::Key_F)}, QKeySequence::keyBindings(QKeySequence::Find));
     }
     return {};
 }
@@ -57,6 +59,8 @@ QString mainShortcutDescription(MainShortcut shortcut) {
         return QStringLiteral("Export the selected session");
     case MainShortcut::follow:
         return QStringLiteral("Follow new sessions live (on or off)");
+    case MainShortcut::search:
+        return QStringLiteral("Search the sessions");
     }
     return {};
 }
@@ -68,6 +72,9 @@ std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
           MainShortcut::logSettings, MainShortcut::exportSession}) {
         entries.push_back({mainShortcutDescription(shortcut), mainShortcutKeys(shortcut)});
     }
+    entries.push_back(
+        {mainShortcutDescription(MainShortcut::search), mainShortcutKeys(MainShortcut::search)});
+    entries.push_back({QStringLiteral("Clear the search"), {QKeySequence(Qt::Key_Escape)}});
     entries.push_back({QStringLiteral("Select the previous or next session"),
                        {QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down)}});
     entries.push_back(

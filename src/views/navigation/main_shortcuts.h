@@ -17,7 +17,8 @@ enum class MainShortcut {
     logSettings,
     shortcutSheet,
     exportSession,
-    follow
+    follow,
+    search
 };
 
 QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut);
