@@ -28,6 +28,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -165,6 +166,7 @@ private Q_SLOTS:
         QTest::newRow("export Ctrl+Shift+E")
             << int(MainShortcut::exportSession) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
         QTest::newRow("follow") << int(MainShortcut::follow) << QKeySequence(Qt::CTRL | Qt::Key_L);
+        QTest::newRow("search") << int(MainShortcut::search) << QKeySequence(Qt::CTRL | Qt::Key_F);
     }
     // Each command has its keys (the platform's standard binding among them where Qt has one), and
     // no key is claimed twice.
@@ -176,7 +178,7 @@ private Q_SLOTS:
         for (MainShortcut other :
              {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
               MainShortcut::logSettings, MainShortcut::shortcutSheet, MainShortcut::exportSession,
-              MainShortcut::follow}) {
+              MainShortcut::follow, MainShortcut::search}) {
             if (other != which) {
                 QVERIFY(!mainShortcutKeys(other).contains(key));
             }
@@ -206,14 +208,14 @@ private Q_SLOTS:
             QCOMPARE(model.index(row, 1).data(Qt::AccessibleTextRole), model.index(row, 1).data());
         }
         QCOMPARE(lines,
-                 (QStringList{"Refresh the current page = F5, Ctrl+R",
-                              "Follow new sessions live (on or off) = Ctrl+L", "Show Sessions = Ctrl+1",
-                              "Show Health = Ctrl+2", "Open Log Settings = Ctrl+,",
-                              "Export the selected session = Ctrl+S, Ctrl+Shift+E",
-                              "Select the previous or next session = Up, Down",
-                              "Open the chosen row of the inspector = Return",
-                              "Copy the selected session's summary = Ctrl+C, Ctrl+Ins",
-                              "Close a dialog = Esc", "Show the keyboard shortcuts = F1, ?"}));
+                 (QStringList{
+                     "Refresh the current page = F5, Ctrl+R", "Follow new sessions live (on or off) = Ctrl+L",
+                     "Show Sessions = Ctrl+1", "Show Health = Ctrl+2", "Open Log Settings = Ctrl+,",
+                     "Export the selected session = Ctrl+S, Ctrl+Shift+E", "Search the sessions = Ctrl+F",
+                     "Clear the search = Esc", "Select the previous or next session = Up, Down",
+                     "Open the chosen row of the inspector = Return",
+                     "Copy the selected session's summary = Ctrl+C, Ctrl+Ins", "Close a dialog = Esc",
+                     "Show the keyboard shortcuts = F1, ?"}));
     }
 
     // The whole keyboard on the real window against the sample server.
@@ -291,6 +293,24 @@ private Q_SLOTS:
         escapeCloses(modalDialog());
         QTest::keySequence(run.window.get(), QKeySequence(Qt::CTRL | Qt::Key_1));
         QCOMPARE(run.state->mainNavigationProvider.get(), MainNavigation::sessions);
+        QTRY_VERIFY_WITH_TIMEOUT(run.sessionsLoaded(), 15000);
+        run.showActive();
+
+        // Ctrl+F puts the cursor in the search, where '?' is a character, not the sheet; Esc empties it.
+        QTest::keySequence(run.window.get(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QLineEdit* search = run.sessions()->filterPanel()->searchField();
+        QVERIFY(search->hasFocus());
+        QTest::keyClicks(search, "x?");
+        QCOMPARE(search->text(), QStringLiteral("x?"));
+        QVERIFY(!modalDialog());
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(search->text(), QString());
+        // From Health, Ctrl+F comes back to the sessions' search.
+        QTest::keySequence(run.window.get(), QKeySequence(Qt::CTRL | Qt::Key_2));
+        QTRY_VERIFY(run.health() && run.health()->isVisible());
+        QTest::keySequence(run.window.get(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(run.state->mainNavigationProvider.get(), MainNavigation::sessions);
+        QTRY_VERIFY(run.sessions() && run.sessions()->filterPanel()->searchField()->hasFocus());
         QTRY_VERIFY_WITH_TIMEOUT(run.sessionsLoaded(), 15000);
         run.showActive();
 
