@@ -160,6 +160,7 @@ void draw(QPainter& p, Icons::Kind kind, const QColor& color) {
             p.drawArc(box, -40 * 16, 80 * 16);
             p.drawArc(box, 140 * 16, 80 * 16);
         }
+        break;
     case Icons::Kind::search:
         // A magnifier.
         p.drawEllipse(QPointF(10, 10), 6, 6);
