@@ -106,7 +106,8 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     search_->setAccessibleName(QStringLiteral("Search sessions"));
     search_->setToolTip(QStringLiteral("Words and \"phrases\" every session must contain; -word excludes"));
     search_->setClearButtonEnabled(true);
-    search_->setMinimumWidth(120);
+    // Gives way first when the window narrows: the bar's other items keep their size.
+    search_->setMinimumWidth(40);
     search_->setMaximumWidth(kSearchWidth);
     search_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     search_->installEventFilter(this);
@@ -115,7 +116,6 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     count_->setAccessibleDescription(QStringLiteral("Sessions matching the search"));
     count_->hide();
     row->addWidget(count_);
-    row->addSpacing(4);
     logSettings_->setAutoDefault(false);
     logSettings_->setIconSize(QSize(16, 16));
     row->addWidget(logSettings_);
