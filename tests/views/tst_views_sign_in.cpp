@@ -113,6 +113,8 @@ private Q_SLOTS:
         QTest::mouseClick(bar->signOutButton(), Qt::LeftButton);
         QTRY_VERIFY(flow.signInPage());
         QCOMPARE(formState(flow.form()), "createAccount");
+        // The fresh page's fields are shown once its window lays it out, which may be a turn later.
+        QTRY_VERIFY(field(flow.form(), "Email"));
         QVERIFY(field(flow.form(), "Email")->text().isEmpty());
         QVERIFY2(flow.fixture.state->acceptTermsProvider.get(), "the consent cells outlive the form");
         QCOMPARE(flow.storedKey().status, credential_store::Status::notFound);
