@@ -7,10 +7,13 @@
 
 namespace corvane {
 
-ActivityIndicator::ActivityIndicator(QWidget* parent)
+ActivityIndicator::ActivityIndicator(QWidget* parent, std::chrono::milliseconds revealDelay)
     : QWidget(parent)
     , spin_(new QVariantAnimation(this)) {
     setAccessibleName(QStringLiteral("Loading"));
+    reveal_.setSingleShot(true);
+    reveal_.setInterval(revealDelay);
+    connect(&reveal_, &QTimer::timeout, this, &ActivityIndicator::reveal);
     spin_->setStartValue(0.0);
     spin_->setEndValue(360.0);
     spin_->setDuration(1000);
@@ -21,7 +24,20 @@ ActivityIndicator::ActivityIndicator(QWidget* parent)
     });
 }
 
+bool ActivityIndicator::isAnimating() const {
+    return spin_->state() == QAbstractAnimation::Running;
+}
+
+void ActivityIndicator::reveal() {
+    revealed_ = true;
+    spin_->start();
+    update();
+}
+
 void ActivityIndicator::paintEvent(QPaintEvent*) {
+    if (!revealed_) {
+        return;
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal side = 28;
@@ -31,11 +47,18 @@ void ActivityIndicator::paintEvent(QPaintEvent*) {
 }
 
 void ActivityIndicator::showEvent(QShowEvent* event) {
-    spin_->start();
+    // Once it has been seen, a page shown again while still loading spins at once instead of
+    // blanking for another delay.
+    if (revealed_) {
+        spin_->start();
+    } else {
+        reveal_.start();
+    }
     QWidget::showEvent(event);
 }
 
 void ActivityIndicator::hideEvent(QHideEvent* event) {
+    reveal_.stop();
     spin_->stop();
     QWidget::hideEvent(event);
 }

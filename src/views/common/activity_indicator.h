@@ -1,19 +1,34 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 class QVariantAnimation;
 
 namespace corvane {
 
-// The centred "loading" spinner of the pages. It animates only while visible, so a page left
-// loading behind another one costs no CPU.
+// The centred "loading" spinner of the pages. It appears only once a load has taken longer than
+// `kRevealDelay`: quicker loads never show it (no flicker) and never pay for its repaints, which
+// would otherwise compete with the start-up's first frame. Until then it paints nothing and runs no
+// animation, but it is there for screen readers from the start. It animates only while visible, so a
+// page left loading behind another one costs no CPU.
 class ActivityIndicator : public QWidget {
     Q_OBJECT
 public:
-    explicit ActivityIndicator(QWidget* parent = nullptr);
+    static constexpr std::chrono::milliseconds kRevealDelay{400};
+
+    explicit ActivityIndicator(QWidget* parent = nullptr,
+                               std::chrono::milliseconds revealDelay = kRevealDelay);
 
     QSize sizeHint() const override { return {48, 48}; }
+
+    // Whether the delay has passed and the spinner is drawn.
+    bool isRevealed() const { return revealed_; }
+    // Whether the delay is still running (shown, not yet revealed).
+    bool isRevealPending() const { return reveal_.isActive(); }
+    bool isAnimating() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,8 +36,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void reveal();
+
+    QTimer reveal_;
     QVariantAnimation* spin_;
     qreal angle_ = 0;
+    bool revealed_ = false;
 };
 
 } // namespace corvane
