@@ -10,6 +10,7 @@
 #include "protocol/account/endpoints/client.h"
 #include "shared/process_environment.h"
 #include "theme/theme.h"
+#include "views/common/activity_indicator.h"
 #include "views/navigation/corvane_gui_app.h"
 #include "views/navigation/system_appearance_watcher.h"
 
@@ -17,6 +18,7 @@
 #include <QCoroTask>
 #include <QIcon>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,9 @@
 #include <optional>
 
 namespace {
+
+// How long the main window may be held back for its opening page's first answer.
+constexpr std::chrono::milliseconds kFirstFramePatience{150};
 
 // The toolkit reports held modifiers only; both lines show them by name.
 corvane::PressedKeys queryPressedKeys() {
@@ -131,7 +136,11 @@ int main(int argc, char** argv) {
         window = std::make_unique<corvane::CorvaneGuiApp>(state, sessionManager, corvaneClient,
                                                           systemAppearance, &appearanceWatcher);
         corvane::FirstFrameReport::watch(window.get());
-        window->show();
+        // Shown once the opening page has its first answer, or after a moment on a slow server:
+        // the request leaves at once instead of waiting behind the first paint, and a quick
+        // server's sessions are in the first frame rather than a blank loading page.
+        QWidget* shown = window.get();
+        corvane::whenLoaded(*window, kFirstFramePatience, [shown] { shown->show(); });
     };
     showRootWhenSessionReady(sessionManager, showRoot);
     const int status = QApplication::exec();

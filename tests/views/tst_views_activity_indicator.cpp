@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QStackedLayout>
 #include <QTest>
 
 #include <chrono>
@@ -87,6 +88,64 @@ private Q_SLOTS:
         indicator.show();
         QVERIFY(indicator.isAnimating());
         QVERIFY(!indicator.isRevealPending());
+    }
+
+    // The start-up holds the window back until its pages have their answers: what ends the wait.
+    void whenLoaded_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("ranAtOnce");
+        QTest::newRow("nothing loading") << "none" << true;
+        QTest::newRow("the answer replaces the spinner") << "switch" << false;
+        QTest::newRow("the spinner is dropped") << "delete" << false;
+        QTest::newRow("patience runs out") << "patience" << false;
+    }
+
+    void whenLoaded() {
+        QFETCH(QString, end);
+        QFETCH(bool, ranAtOnce);
+        QWidget root;
+        auto* stack = new QStackedLayout(&root);
+        auto* loading = new ActivityIndicator;
+        auto* answer = new QWidget;
+        // A spinner that is not on the current page is not waited for.
+        auto* elsewhere = new ActivityIndicator;
+        if (end != "none") {
+            stack->addWidget(loading);
+        }
+        stack->addWidget(answer);
+        stack->addWidget(elsewhere);
+        // Another page still loading holds the wait until it is done too.
+        ActivityIndicator* second = end == "none" ? nullptr : new ActivityIndicator(&root);
+
+        int runs = 0;
+        corvane::whenLoaded(root, end == "patience" ? 0ms : 1min, [&runs] { ++runs; });
+        QCOMPARE(runs, ranAtOnce ? 1 : 0);
+        QCoreApplication::processEvents();
+        if (end == "switch") {
+            stack->setCurrentWidget(answer);
+        } else if (end == "delete") {
+            delete loading;
+        }
+        if (end == "switch" || end == "delete") {
+            QCoreApplication::processEvents();
+            QCOMPARE(runs, 0);
+            second->hide();
+        }
+        QTRY_COMPARE(runs, 1);
+        // Once only, and nothing left behind.
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 1);
+    }
+
+    void whenLoadedNeverRunsAfterTheWindowIsGone() {
+        int runs = 0;
+        {
+            QWidget root;
+            new ActivityIndicator(&root);
+            corvane::whenLoaded(root, 0ms, [&runs] { ++runs; });
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
     }
 };
 

@@ -2,10 +2,80 @@
 
 #include "theme/desktop_colors.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVariantAnimation>
 
+#include <utility>
+#include <vector>
+
 namespace corvane {
+namespace {
+
+// Watches the indicators shown under a root until none is left or patience runs out.
+class LoadWatch : public QObject {
+public:
+    LoadWatch(QWidget& root, std::vector<QPointer<ActivityIndicator>> shown,
+              std::chrono::milliseconds patience, std::function<void()> then)
+        : QObject(&root)
+        , root_(root)
+        , shown_(std::move(shown))
+        , then_(std::move(then)) {
+        for (const QPointer<ActivityIndicator>& indicator : shown_) {
+            indicator->installEventFilter(this);
+            // Queued: the widget is half destroyed while the signal runs.
+            connect(indicator, &QObject::destroyed, this, &LoadWatch::check, Qt::QueuedConnection);
+        }
+        QTimer::singleShot(patience, this, &LoadWatch::finish);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::HideToParent) {
+            QMetaObject::invokeMethod(this, &LoadWatch::check, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void check() {
+        for (const QPointer<ActivityIndicator>& indicator : shown_) {
+            if (indicator && indicator->isVisibleTo(&root_)) {
+                return;
+            }
+        }
+        finish();
+    }
+
+    void finish() {
+        if (!then_) {
+            return;
+        }
+        const std::function<void()> then = std::exchange(then_, nullptr);
+        deleteLater();
+        then();
+    }
+
+    QWidget& root_;
+    std::vector<QPointer<ActivityIndicator>> shown_;
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void whenLoaded(QWidget& root, std::chrono::milliseconds patience, std::function<void()> then) {
+    std::vector<QPointer<ActivityIndicator>> shown;
+    for (ActivityIndicator* indicator : root.findChildren<ActivityIndicator*>()) {
+        if (indicator->isVisibleTo(&root)) {
+            shown.emplace_back(indicator);
+        }
+    }
+    if (shown.empty()) {
+        then();
+        return;
+    }
+    new LoadWatch(root, std::move(shown), patience, std::move(then));
+}
 
 ActivityIndicator::ActivityIndicator(QWidget* parent, std::chrono::milliseconds revealDelay)
     : QWidget(parent)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 class QVariantAnimation;
 
@@ -43,5 +44,12 @@ private:
     qreal angle_ = 0;
     bool revealed_ = false;
 };
+
+// Calls `then` once the pages under `root` have what they were loading (no indicator under it is
+// shown any more) or once `patience` has passed, whichever comes first; at once when nothing is
+// loading. The start-up holds the main window back this way, so that a quick server's answer is in
+// its first frame: painting a loading page first would only delay it, since the request needs the
+// UI thread to leave and the paint keeps that thread busy. Nothing runs once `root` is gone.
+void whenLoaded(QWidget& root, std::chrono::milliseconds patience, std::function<void()> then);
 
 } // namespace corvane
