@@ -1,5 +1,7 @@
 #include "client/serialization/out_of_range_numbers.h"
 
+#include "util/errors.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -132,6 +134,22 @@ std::optional<std::string> rewriteOutOfRangeNumbers(std::string_view json) {
     }
     out.append(json.substr(copied));
     return out;
+}
+
+simdjson::dom::element parseJsonDocument(simdjson::dom::parser& parser, std::string_view text, bool padded,
+                                         simdjson::padded_string& rewritten) {
+    simdjson::dom::element root;
+    simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
+    if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE) {
+        if (std::optional<std::string> fixed = rewriteOutOfRangeNumbers(text)) {
+            rewritten = simdjson::padded_string(*fixed);
+            error = parser.parse(rewritten).get(root);
+        }
+    }
+    if (error != simdjson::SUCCESS) {
+        throw FormatError(std::string("Invalid JSON: ") + simdjson::error_message(error));
+    }
+    return root;
 }
 
 } // namespace corvane

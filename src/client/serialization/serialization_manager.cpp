@@ -2,6 +2,7 @@
 
 #include "client/serialization/json_extensions.h"
 #include "client/serialization/json_read.h"
+#include "client/serialization/list_pieces.h"
 #include "client/serialization/out_of_range_numbers.h"
 #include "util/errors.h"
 
@@ -46,37 +47,34 @@ const ValueKind* findValueKind(std::string_view name) {
     return nullptr;
 }
 
-void checkParse(simdjson::error_code error) {
-    if (error != simdjson::SUCCESS) {
-        throw FormatError(std::string("Invalid JSON: ") + simdjson::error_message(error));
-    }
-}
-
 // A parser and a padded copy of the text, kept per thread and reused: a fresh parser and buffer for
 // every answer would fault in tens of megabytes of new pages each time. A decode started while
 // another is running on the same thread (a reader that decodes again) gets its own.
 struct DecodeScratch {
     simdjson::dom::parser parser;
+    // For answers read in pieces: one finds the pieces, one parses them (allowing less depth).
+    simdjson::dom::parser splitter;
+    simdjson::dom::parser pieces;
     std::string buffer;
     bool busy = false;
 };
 
 thread_local DecodeScratch scratch;
 
-// Parses text (padded when `padded`); a document refused only for a number out of range is parsed
-// again with such numbers rewritten (see rewriteOutOfRangeNumbers).
-simdjson::dom::element parseOrThrow(simdjson::dom::parser& parser, std::string_view text, bool padded,
-                                    simdjson::padded_string& rewritten) {
-    simdjson::dom::element root;
-    simdjson::error_code error = parser.parse(text.data(), text.size(), !padded).get(root);
-    if (error == simdjson::NUMBER_ERROR || error == simdjson::NUMBER_OUT_OF_RANGE) {
-        if (std::optional<std::string> fixed = rewriteOutOfRangeNumbers(text)) {
-            rewritten = simdjson::padded_string(*fixed);
-            error = parser.parse(rewritten).get(root);
-        }
+// Marks the scratch taken for as long as it lives.
+struct ScratchInUse {
+    ScratchInUse() { scratch.busy = true; }
+    ~ScratchInUse() { scratch.busy = false; }
+    ScratchInUse(const ScratchInUse&) = delete;
+    ScratchInUse& operator=(const ScratchInUse&) = delete;
+};
+
+// Copies text into the scratch buffer, followed by the parser's padding.
+void copyPadded(std::string_view text) {
+    if (scratch.buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) {
+        scratch.buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
     }
-    checkParse(error);
-    return root;
+    std::copy(text.begin(), text.end(), scratch.buffer.begin());
 }
 
 // Parses json, calls parsed() (the text is no longer needed from then on), then use(root).
@@ -85,24 +83,18 @@ template <class F, class Parsed> auto withParsed(JsonText json, F&& use, Parsed&
     simdjson::padded_string rewritten;
     if (scratch.busy) {
         simdjson::dom::parser parser;
-        const simdjson::dom::element root = parseOrThrow(parser, text, json.isPadded(), rewritten);
+        const simdjson::dom::element root = parseJsonDocument(parser, text, json.isPadded(), rewritten);
         parsed();
         return use(root);
     }
-    struct Busy {
-        Busy() { scratch.busy = true; }
-        ~Busy() { scratch.busy = false; }
-    } busy;
+    const ScratchInUse inUse;
     simdjson::dom::element root;
     if (json.isPadded()) {
-        root = parseOrThrow(scratch.parser, text, true, rewritten);
+        root = parseJsonDocument(scratch.parser, text, true, rewritten);
     } else {
-        if (scratch.buffer.size() < text.size() + simdjson::SIMDJSON_PADDING) {
-            scratch.buffer.resize(text.size() + simdjson::SIMDJSON_PADDING);
-        }
-        std::copy(text.begin(), text.end(), scratch.buffer.begin());
-        root = parseOrThrow(scratch.parser, std::string_view(scratch.buffer.data(), text.size()), true,
-                            rewritten);
+        copyPadded(text);
+        root = parseJsonDocument(scratch.parser, std::string_view(scratch.buffer.data(), text.size()), true,
+                                 rewritten);
     }
     parsed();
     return use(root);
@@ -114,12 +106,50 @@ template <class F> auto withParsed(JsonText json, F&& use) {
 
 } // namespace
 
+std::optional<DecodedValue> SerializationManager::decodeInPieces(JsonText json, const RequestedType& type,
+                                                                 std::string* owner) const {
+    std::string_view text = json.text();
+    if (text.size() < longAnswerBytes || scratch.busy) {
+        return std::nullopt; // a decode within a decode is small: read whole
+    }
+    const std::optional<LongAnswer> answer = longAnswerOf(type);
+    if (!answer) {
+        return std::nullopt;
+    }
+    const ScratchInUse inUse;
+    if (!json.isPadded()) {
+        copyPadded(text);
+        text = std::string_view(scratch.buffer.data(), text.size());
+        owner = nullptr; // the copy is kept for the next answer
+    }
+    const std::unique_ptr<ListPieces> pieces =
+        ListPieces::find(scratch.splitter, scratch.pieces, text, answer->key, owner);
+    if (!pieces) {
+        return std::nullopt;
+    }
+    return answer->read(*pieces);
+}
+
+std::optional<SerializationManager::LongAnswer>
+SerializationManager::longAnswerOf(const RequestedType&) const {
+    return std::nullopt;
+}
+
 DecodedValue SerializationManager::decode(JsonText text, const RequestedType& type) const {
+    if (std::optional<DecodedValue> value = decodeInPieces(text, type, nullptr)) {
+        return std::move(*value);
+    }
     return withParsed(text, [&](simdjson::dom::element root) { return deserialize(root, type); });
 }
 
 DecodedValue SerializationManager::decodeTaking(std::string&& text, const RequestedType& type) const {
     std::string owned = std::move(text);
+    if (owned.size() >= longAnswerBytes && owned.capacity() - owned.size() < simdjson::SIMDJSON_PADDING) {
+        owned.reserve(owned.size() + simdjson::SIMDJSON_PADDING);
+    }
+    if (std::optional<DecodedValue> value = decodeInPieces(JsonText(owned), type, &owned)) {
+        return std::move(*value);
+    }
     return withParsed(
         JsonText(owned), [&](simdjson::dom::element root) { return deserialize(root, type); },
         [&owned] { std::string().swap(owned); });

@@ -9,10 +9,14 @@
 
 #include <simdjson.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace corvane {
+
+class ListPieces;
 
 // Turns values into compact JSON text and JSON text back into values of a requested type. The
 // protocol registries derive from it and override deserialize and deserializeByClassName; decode
@@ -57,6 +61,17 @@ public:
     virtual DecodedValue deserializeByClassName(const ClassNameEnvelope& envelope) const;
 
 protected:
+    // A record type whose answers can be long because of one list in it: the list's key and a
+    // reader of the record from those pieces (readRecordInPieces). Such an answer of
+    // longAnswerBytes or more is read one list element at a time (see ListPieces).
+    struct LongAnswer {
+        std::string_view key;
+        DecodedValue (*read)(ListPieces& pieces);
+    };
+    static constexpr std::size_t longAnswerBytes = std::size_t{1} << 20;
+    // None in the base: no record type is known here.
+    virtual std::optional<LongAnswer> longAnswerOf(const RequestedType& type) const;
+
     // For registries: a list type reads a JSON array (or null when nullable), each element through
     // the most derived deserialize with the element type.
     DecodedValue deserializeList(simdjson::dom::element value, const RequestedType& listType) const;
@@ -65,6 +80,12 @@ protected:
     // The failure of a requested type that nothing knows.
     [[noreturn]] static void throwTypeNotFound(const RequestedType& type);
     [[noreturn]] static void throwClassNameNotFound(const ClassNameEnvelope& envelope);
+
+private:
+    // The value read in pieces, or nothing when text is short, type has no long form or the text is
+    // not shaped for it. owner: see ListPieces::find.
+    std::optional<DecodedValue> decodeInPieces(JsonText text, const RequestedType& type,
+                                               std::string* owner) const;
 };
 
 // The typed front-end as a free function: decode<std::shared_ptr<SessionLogResult>>(registry, body).

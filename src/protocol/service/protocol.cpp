@@ -1,5 +1,6 @@
 #include "protocol/service/protocol.h"
 
+#include "client/serialization/list_pieces.h"
 #include "protocol/service/access_denied_exception.h"
 #include "protocol/service/corvane_sql_exception.h"
 #include "protocol/service/file_not_found_exception.h"
@@ -121,6 +122,17 @@ DecodedValue Protocol::deserializeByClassName(const ClassNameEnvelope& envelope)
         return deserialize(envelope.data(), RequestedType(std::string(*name)));
     }
     return SerializationManager::deserializeByClassName(envelope);
+}
+
+std::optional<SerializationManager::LongAnswer> Protocol::longAnswerOf(const RequestedType& type) const {
+    if (type.name() != SessionLogResult::className || !type.arguments().empty()) {
+        return std::nullopt;
+    }
+    return LongAnswer{
+        "sessionLog", [](ListPieces& pieces) {
+            return DecodedValue(
+                readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(pieces, "sessionLog"));
+        }};
 }
 
 } // namespace corvane::service

@@ -19,6 +19,10 @@ public:
     // A registered class name reads "data" as that type; anything else goes to the base rules.
     DecodedValue deserializeByClassName(const ClassNameEnvelope& envelope) const override;
 
+protected:
+    // A session log answer (SessionLogResult) is read a session at a time.
+    std::optional<LongAnswer> longAnswerOf(const RequestedType& type) const override;
+
 private:
     Protocol();
 

@@ -1,0 +1,187 @@
+#include "client/serialization/list_pieces.h"
+
+#include "client/serialization/out_of_range_numbers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace corvane {
+
+namespace {
+
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The structural characters of a text as simdjson's first stage finds them (every bracket, colon
+// and comma, and the first character of every text, number and literal), walked by position.
+class Structurals {
+public:
+    Structurals(std::string_view text, const std::uint32_t* at, std::uint32_t count)
+        : text_(text)
+        , at_(at)
+        , count_(count) {}
+
+    static constexpr std::uint32_t npos = static_cast<std::uint32_t>(-1);
+
+    char operator[](std::uint32_t k) const { return k < count_ ? text_[at_[k]] : '\0'; }
+    std::size_t position(std::uint32_t k) const { return at_[k]; }
+
+    // The structural after the value that starts at k; npos when it is not closed.
+    std::uint32_t skipValue(std::uint32_t k) const {
+        const char first = (*this)[k];
+        if (first != '{' && first != '[') {
+            return k < count_ ? k + 1 : npos;
+        }
+        int depth = 0;
+        do {
+            const char c = text_[at_[k]];
+            depth += c == '{' || c == '[' ? 1 : c == '}' || c == ']' ? -1 : 0;
+            ++k;
+        } while (depth > 0 && k < count_);
+        return depth == 0 ? k : npos;
+    }
+
+    // The key that starts at k, as written; nothing when it holds an escape (its meaning is then
+    // left to the whole-text reader).
+    std::optional<std::string_view> key(std::uint32_t k) const {
+        if ((*this)[k] != '"' || (*this)[k + 1] != ':') {
+            return std::nullopt;
+        }
+        std::string_view raw = text_.substr(at_[k] + 1, at_[k + 1] - at_[k] - 1);
+        while (!raw.empty() && raw.back() != '"') {
+            raw.remove_suffix(1);
+        }
+        if (raw.empty() || raw.find('\\') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        raw.remove_suffix(1);
+        return raw;
+    }
+
+private:
+    std::string_view text_;
+    const std::uint32_t* at_;
+    std::uint32_t count_;
+};
+
+// The text between two positions without the white space at its end.
+std::string_view trimmedEnd(std::string_view text, std::size_t from, std::size_t to) {
+    while (to > from && isJsonSpace(text[to - 1])) {
+        --to;
+    }
+    return text.substr(from, to - from);
+}
+
+} // namespace
+
+ListPieces::~ListPieces() = default;
+
+std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, simdjson::dom::parser& parser,
+                                             std::string_view text, std::string_view key,
+                                             std::string* owner) {
+    // Only the first stage of the parser runs over the whole text: it finds the structural
+    // characters (and refuses broken UTF-8 and unclosed texts) without building a document.
+    if (splitter.capacity() < text.size() || !splitter.implementation) {
+        if (splitter.allocate(text.size()) != simdjson::SUCCESS) {
+            return nullptr;
+        }
+    }
+    simdjson::internal::dom_parser_implementation& stage1 = *splitter.implementation;
+    if (stage1.stage1(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                      simdjson::stage1_mode::regular) != simdjson::SUCCESS) {
+        return nullptr;
+    }
+    const Structurals s(text, stage1.structural_indexes.get(), stage1.n_structural_indexes);
+
+    // An element stands two levels deeper in the whole text (object, list): it may nest two
+    // levels less, or an answer refused whole would be read in pieces.
+    constexpr std::size_t pieceDepth = simdjson::DEFAULT_MAX_DEPTH - 2;
+    if (parser.max_depth() != pieceDepth &&
+        parser.allocate(std::max<std::size_t>(parser.capacity(), 4096), pieceDepth) != simdjson::SUCCESS) {
+        return nullptr;
+    }
+    std::unique_ptr<ListPieces> pieces(new ListPieces(parser));
+    pieces->owner_ = owner;
+    std::size_t listBegin = 0;
+    std::size_t listEnd = 0;
+    if (s[0] != '{') {
+        return nullptr;
+    }
+    std::uint32_t k = 1;
+    while (s[k] != '}') {
+        const std::optional<std::string_view> name = s.key(k);
+        if (!name) {
+            return nullptr;
+        }
+        k += 2;
+        if (*name != key) {
+            k = s.skipValue(k);
+        } else {
+            if (listEnd != 0 || s[k] != '[' || s[k + 1] == ']') {
+                return nullptr; // a second one, no list or an empty one: read whole
+            }
+            listBegin = s.position(k);
+            ++k;
+            for (;;) {
+                const std::uint32_t next = s.skipValue(k);
+                if (next == Structurals::npos || (s[next] != ',' && s[next] != ']')) {
+                    return nullptr;
+                }
+                pieces->elements_.push_back(trimmedEnd(text, s.position(k), s.position(next)));
+                k = next + 1;
+                if (s[next] == ']') {
+                    listEnd = s.position(next) + 1;
+                    break;
+                }
+            }
+        }
+        if (k == Structurals::npos) {
+            return nullptr;
+        }
+        if (s[k] == ',') {
+            ++k;
+        } else if (s[k] != '}') {
+            return nullptr;
+        }
+    }
+    if (listEnd == 0) {
+        return nullptr;
+    }
+    pieces->rest_.reserve(text.size() - (listEnd - listBegin) + 2 + simdjson::SIMDJSON_PADDING);
+    pieces->rest_.append(text.substr(0, listBegin)).append("[]").append(text.substr(listEnd));
+    return pieces;
+}
+
+simdjson::dom::element ListPieces::parse(std::string_view piece, bool padded) {
+    return parseJsonDocument(parser_, piece, padded, rewritten_);
+}
+
+void ListPieces::release(std::string_view readUpTo) {
+#if defined(__linux__)
+    if (owner_ == nullptr) {
+        return;
+    }
+    // Whole pages inside the owner's text only: the allocator's own bookkeeping before and after it
+    // is left alone. The pages read as zeros from now on and cost no memory.
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<std::uintptr_t>(owner_->data());
+    const auto from = (base + released_ + page - 1) / page * page;
+    const auto upTo = base + static_cast<std::uintptr_t>(readUpTo.data() + readUpTo.size() - owner_->data());
+    const auto to = upTo / page * page;
+    if (to > from + 16 * page) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        released_ = to - base;
+    }
+#else
+    (void)readUpTo;
+#endif
+}
+
+} // namespace corvane
