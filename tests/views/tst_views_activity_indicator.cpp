@@ -105,11 +105,11 @@ private Q_SLOTS:
         QFETCH(bool, ranAtOnce);
         QWidget root;
         auto* stack = new QStackedLayout(&root);
-        auto* loading = new ActivityIndicator;
+        ActivityIndicator* loading = end == "none" ? nullptr : new ActivityIndicator;
         auto* answer = new QWidget;
         // A spinner that is not on the current page is not waited for.
         auto* elsewhere = new ActivityIndicator;
-        if (end != "none") {
+        if (loading) {
             stack->addWidget(loading);
         }
         stack->addWidget(answer);
