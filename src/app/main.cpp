@@ -11,6 +11,7 @@
 #include "shared/process_environment.h"
 #include "theme/theme.h"
 #include "views/common/activity_indicator.h"
+#include "views/common/after_first_paint.h"
 #include "views/navigation/corvane_gui_app.h"
 #include "views/navigation/system_appearance_watcher.h"
 
@@ -30,6 +31,8 @@ namespace {
 
 // How long the main window may be held back for its opening page's first answer.
 constexpr std::chrono::milliseconds kFirstFramePatience{150};
+// The window icon is set after the first frame, or after this if the window has not painted.
+constexpr std::chrono::milliseconds kIconPatience{1000};
 
 // The toolkit reports held modifiers only; both lines show them by name.
 corvane::PressedKeys queryPressedKeys() {
@@ -114,9 +117,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("corvane-gui"));
     QApplication::setApplicationVersion(QString::fromLatin1(corvane::kVersion));
-    // The launcher entry and icon installed with the program.
+    // The launcher entry installed with the program (its icon is set once the window is up).
     QGuiApplication::setDesktopFileName(QStringLiteral("dev.corvane.gui"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dev.corvane.gui")));
 
     corvane::Preferences prefs;
     corvane::StartupState startup =
@@ -141,6 +143,11 @@ int main(int argc, char** argv) {
         // server's sessions are in the first frame rather than a blank loading page.
         QWidget* shown = window.get();
         corvane::whenLoaded(*window, kFirstFramePatience, [shown] { shown->show(); });
+        // The icon installed with the program: finding it reads the icon theme's index (about
+        // 13 ms), which the first frame does not need.
+        corvane::afterFirstPaint(*window, kIconPatience, [] {
+            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dev.corvane.gui")));
+        });
     };
     showRootWhenSessionReady(sessionManager, showRoot);
     const int status = QApplication::exec();
