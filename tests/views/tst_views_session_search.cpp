@@ -20,6 +20,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QUuid>
 
 using namespace corvane;
@@ -255,8 +256,22 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 100);
         QVERIFY(count->isHidden());
 
+        // The clear button after the text: shown while there is text, and it empties the field.
+        QToolButton* clear = nullptr;
+        for (QToolButton* button : field->findChildren<QToolButton*>()) {
+            if (button->defaultAction() &&
+                button->defaultAction()->text() == QStringLiteral("Clear Search")) {
+                clear = button;
+            }
+        }
+        QVERIFY(clear);
+        QTRY_VERIFY(clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(model->rowCount(), 100);
+        QTRY_VERIFY(!clear->isVisible());
+
         // A refresh keeps the search and applies it to the new list.
-        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, "\"cache miss\"");
         const int phrased = model->rowCount();
         page.refresh();

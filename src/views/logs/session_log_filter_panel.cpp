@@ -66,6 +66,8 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     , slow_(new QCheckBox(QStringLiteral("Slow")))
     , error_(new QCheckBox(QStringLiteral("Error")))
     , search_(new QLineEdit)
+    , searchIcon_(new QAction(search_))
+    , clearSearch_(new QAction(QStringLiteral("Clear Search"), search_))
     , count_(new QLabel) {
     setAccessibleName(QStringLiteral("Session filter"));
     auto* row = new QHBoxLayout(this);
@@ -105,13 +107,20 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     search_->setPlaceholderText(QStringLiteral("Search sessions"));
     search_->setAccessibleName(QStringLiteral("Search sessions"));
     search_->setToolTip(QStringLiteral("Words and \"phrases\" every session must contain; -word excludes"));
-    search_->setClearButtonEnabled(true);
+    // Our own clear button rather than the line edit's: the style's loads its picture through every
+    // image format plug-in, on the way to the window's first frame.
+    clearSearch_->setToolTip(QStringLiteral("Clear search"));
+    clearSearch_->setVisible(false);
+    connect(clearSearch_, &QAction::triggered, search_, &QLineEdit::clear);
+    connect(search_, &QLineEdit::textChanged, clearSearch_,
+            [this](const QString& text) { clearSearch_->setVisible(!text.isEmpty()); });
     // Gives way first when the window narrows: the bar's other items keep their size.
     search_->setMinimumWidth(40);
     search_->setMaximumWidth(kSearchWidth);
     search_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     search_->installEventFilter(this);
-    search_->addAction(new QAction(search_), QLineEdit::LeadingPosition); // the magnifier, see restyleIcons
+    search_->addAction(searchIcon_, QLineEdit::LeadingPosition);
+    search_->addAction(clearSearch_, QLineEdit::TrailingPosition);
     row->addWidget(search_, 1);
     count_->setAccessibleDescription(QStringLiteral("Sessions matching the search"));
     count_->hide();
@@ -184,7 +193,8 @@ void SessionLogFilterPanel::restyleIcons() {
     follow_->setIcon(follow);
     logSettings_->setIcon(Icons::icon(Icons::Kind::settings, color, 16));
     QColor muted = palette().color(QPalette::PlaceholderText);
-    search_->actions().constFirst()->setIcon(Icons::icon(Icons::Kind::search, muted, 16));
+    searchIcon_->setIcon(Icons::icon(Icons::Kind::search, muted, 16));
+    clearSearch_->setIcon(Icons::icon(Icons::Kind::close, muted, 16));
 }
 
 void SessionLogFilterPanel::focusSearch() {

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -62,6 +63,8 @@ private:
     QCheckBox* slow_;
     QCheckBox* error_;
     QLineEdit* search_;
+    QAction* searchIcon_;  // the magnifier before the text
+    QAction* clearSearch_; // after the text, shown while there is text
     QLabel* count_;
 };
 
