@@ -1,5 +1,6 @@
 #include "accounts/account_authentication_key_manager.h"
 #include "accounts/account_service_address.h"
+#include "accounts/credential_store_warm_up.h"
 #include "accounts/session_manager.h"
 #include "app/first_frame_report.h"
 #include "business/app_state.h"
@@ -19,6 +20,8 @@
 #include <QCoroTask>
 #include <QIcon>
 
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,12 +29,15 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
 // How long the main window may be held back for its opening page's first answer.
 constexpr std::chrono::milliseconds kFirstFramePatience{150};
-// The window icon is set after the first frame, or after this if the window has not painted.
+// The window icon is set this long after the first frame (the frame's own follow-ups first: the
+// opening page's next requests, input), or after kIconPatience if the window has not painted.
+constexpr std::chrono::milliseconds kIconSettle{200};
 constexpr std::chrono::milliseconds kIconPatience{1000};
 
 // The toolkit reports held modifiers only; both lines show them by name.
@@ -107,8 +113,15 @@ int main(int argc, char** argv) {
     // Stored relative project paths resolve against this, once; connections move the working
     // directory later.
     const std::filesystem::path startDirectory = std::filesystem::current_path();
+    // The credential store's library and bus connection are made ready while the toolkit starts;
+    // the first read of the account key then waits for the store alone.
+    corvane::credential_store::warmUpInBackground();
     corvane::PlatformHelpersApp platformHelpers;
     QApplication app(argc, argv);
+    // The font configuration is read while the account session is confirmed (mostly waiting on the
+    // credential store and the account service) rather than when the window first lays out text.
+    // The toolkit's own later call then finds it loaded; the library allows either to come first.
+    std::thread([] { FcInit(); }).detach();
     // Taken before our own palette replaces the platform's.
     const QByteArray themeOverride = qgetenv("CORVANE_THEME");
     const corvane::Appearance systemAppearance =
@@ -145,7 +158,7 @@ int main(int argc, char** argv) {
         corvane::whenLoaded(*window, kFirstFramePatience, [shown] { shown->show(); });
         // The icon installed with the program: finding it reads the icon theme's index (about
         // 13 ms), which the first frame does not need.
-        corvane::afterFirstPaint(*window, kIconPatience, [] {
+        corvane::afterFirstPaint(*window, kIconSettle, kIconPatience, [] {
             QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dev.corvane.gui")));
         });
     };

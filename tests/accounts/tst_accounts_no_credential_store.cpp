@@ -3,6 +3,7 @@
 // of the key is written anywhere else.
 
 #include "account_fixture.h"
+#include "accounts/credential_store_warm_up.h"
 #include "support/loopback_server.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,15 @@ const std::string userJson = R"({"id":2,"userIdentifier":"lu@shop.example","emai
 class TestAccountsNoCredentialStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Readying the store finds no bus, says so, and the reads report the store unavailable as ever.
+    void warmUpFindsNoBus() {
+        QVERIFY(!credential_store::warmUp());
+        QCOMPARE(resultOf(credential_store::read(QStringLiteral("corvane-test-no-bus"),
+                                                 AccountFixture::entryName()))
+                     .status,
+                 credential_store::Status::unavailable);
+    }
+
     void signInLastsForTheRun() {
         LoopbackServer server;
         server.setAnswer(200, "null");

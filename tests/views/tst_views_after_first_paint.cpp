@@ -1,11 +1,13 @@
-// Work put off until a window's first frame: it runs once, after the window has painted, and not
-// before; a window that never paints gets it at the latest time; a window gone first never does.
+// Work put off until a window's first frame: it runs once, a moment after the window has painted
+// (after what the frame itself queued), and not before; a window that never paints gets it at the latest
+// time; a window gone first never does.
 
 #include "views/common/after_first_paint.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <chrono>
@@ -20,9 +22,16 @@ namespace {
 class PaintedWindow : public QWidget {
 public:
     bool painted = false;
+    // Work the first paint queues, as a frame's own follow-ups do.
+    bool queuedRan = false;
 
 protected:
-    void paintEvent(QPaintEvent*) override { painted = true; }
+    void paintEvent(QPaintEvent*) override {
+        if (!painted) {
+            QTimer::singleShot(0, this, [this] { queuedRan = true; });
+        }
+        painted = true;
+    }
 };
 
 } // namespace
@@ -36,15 +45,18 @@ private Q_SLOTS:
         layout->addWidget(new QLabel(QStringLiteral("Sessions")));
         int runs = 0;
         bool paintedFirst = false;
-        afterFirstPaint(window, 10s, [&] {
+        bool queuedFirst = false;
+        afterFirstPaint(window, 30ms, 10s, [&] {
             ++runs;
             paintedFirst = window.painted;
+            queuedFirst = window.queuedRan;
         });
         QCoreApplication::processEvents();
         QCOMPARE(runs, 0); // not shown, not painted
         window.show();
         QTRY_COMPARE(runs, 1);
         QVERIFY(paintedFirst);
+        QVERIFY(queuedFirst);
         window.repaint();
         QCoreApplication::processEvents();
         QCOMPARE(runs, 1);
@@ -53,7 +65,7 @@ private Q_SLOTS:
     void runsAtTheLatestWhenNeverPainted() {
         PaintedWindow window; // never shown
         int runs = 0;
-        afterFirstPaint(window, 20ms, [&] { ++runs; });
+        afterFirstPaint(window, 0ms, 20ms, [&] { ++runs; });
         QTRY_COMPARE(runs, 1);
         QVERIFY(!window.painted);
     }
@@ -62,7 +74,7 @@ private Q_SLOTS:
         int runs = 0;
         {
             PaintedWindow window;
-            afterFirstPaint(window, 0ms, [&] { ++runs; });
+            afterFirstPaint(window, 0ms, 0ms, [&] { ++runs; });
         }
         // The latest time has come: nothing may run.
         QCoreApplication::processEvents();

@@ -11,9 +11,11 @@ namespace {
 // Watches the application's paint events until the window's first; then hands over once.
 class FirstPaintWatch : public QObject {
 public:
-    FirstPaintWatch(QWidget& window, std::chrono::milliseconds latest, std::function<void()> then)
+    FirstPaintWatch(QWidget& window, std::chrono::milliseconds settle, std::chrono::milliseconds latest,
+                    std::function<void()> then)
         : QObject(&window)
         , window_(&window)
+        , settle_(settle)
         , then_(std::move(then)) {
         qApp->installEventFilter(this);
         QTimer::singleShot(latest, this, [this] { finish(); });
@@ -24,8 +26,8 @@ public:
             static_cast<QWidget*>(object)->window() == window_) {
             painted_ = true;
             qApp->removeEventFilter(this);
-            // Queued: the frame is drawn and flushed first.
-            QTimer::singleShot(0, this, [this] { finish(); });
+            // The frame is drawn and flushed first.
+            QTimer::singleShot(settle_, this, [this] { finish(); });
         }
         return false;
     }
@@ -43,6 +45,7 @@ private:
     }
 
     QWidget* window_;
+    std::chrono::milliseconds settle_;
     std::function<void()> then_;
     bool painted_ = false;
     bool done_ = false;
@@ -50,8 +53,9 @@ private:
 
 } // namespace
 
-void afterFirstPaint(QWidget& window, std::chrono::milliseconds latest, std::function<void()> then) {
-    new FirstPaintWatch(window, latest, std::move(then));
+void afterFirstPaint(QWidget& window, std::chrono::milliseconds settle, std::chrono::milliseconds latest,
+                     std::function<void()> then) {
+    new FirstPaintWatch(window, settle, latest, std::move(then));
 }
 
 } // namespace corvane
