@@ -146,10 +146,25 @@ int main(int argc, char** argv) {
 
     corvane::AppState state(prefs, std::move(startup), &platformHelpers);
 
+    // The opening sessions page's first answer is asked for as soon as the last run's signed-in user
+    // is known, while the account service is asked to confirm it: the page built afterwards takes it
+    // over instead of waiting for a request of its own. Nothing is shown before the session is ready.
+    bool prefetchAsked = false;
+    const corvane::SessionManager::ListenerId prefetchListener = sessionManager.addListener([&] {
+        if (!prefetchAsked && sessionManager.userInfo()) {
+            prefetchAsked = true;
+            state.prefetchSessionLog();
+        }
+    });
+
     std::unique_ptr<corvane::CorvaneGuiApp> window;
     const std::function<void()> showRoot = [&] {
+        sessionManager.removeListener(prefetchListener);
         window = std::make_unique<corvane::CorvaneGuiApp>(state, sessionManager, corvaneClient,
                                                           systemAppearance, &appearanceWatcher);
+        // Not taken by the window (signed out after all, or the page did not open): dropped, so no
+        // later page shows an answer from the start.
+        state.takeSessionLogPrefetch();
         corvane::FirstFrameReport::watch(window.get());
         // Shown once the opening page has its first answer, or after a moment on a slow server:
         // the request leaves at once instead of waiting behind the first paint, and a quick

@@ -2,10 +2,12 @@
 
 #include "business/preferences.h"
 #include "business/protocol_info_loader.h"
+#include "business/session_log_prefetch.h"
 
 #include <QTimer>
 
 #include <iostream>
+#include <utility>
 
 namespace corvane {
 
@@ -118,6 +120,19 @@ std::string AppState::projectRoot() const {
     }
     const ProjectPtr& project = projectProvider.get();
     return project ? project->path : std::string();
+}
+
+void AppState::prefetchSessionLog() {
+    if (sessionLogPrefetch_ || mainNavigationProvider.get() != MainNavigation::sessions ||
+        !projectConfigProvider.get()) {
+        return;
+    }
+    sessionLogPrefetch_ = std::make_shared<SessionLogPrefetch>(
+        projectConfigProvider.get(), sessionLogFilter.sessionLogFilterProvider.get());
+}
+
+std::shared_ptr<SessionLogPrefetch> AppState::takeSessionLogPrefetch() {
+    return std::exchange(sessionLogPrefetch_, nullptr);
 }
 
 AsyncCell<ProtocolInfo>& AppState::protocolInfoProvider() {

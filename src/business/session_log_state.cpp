@@ -1,6 +1,7 @@
 #include "business/session_log_state.h"
 
 #include "business/app_state.h"
+#include "business/session_log_prefetch.h"
 
 namespace corvane {
 namespace {
@@ -29,8 +30,9 @@ SessionLogState::SessionLogState(AppState& app, QObject* parent)
     : QObject(parent)
     , sessionLogProvider(
           [&app] {
-              return fetchSessionLog(app.projectConfigProvider.get(),
-                                     app.sessionLogFilter.sessionLogFilterProvider.get());
+              // The first fetch may have been asked for before the page (at start).
+              return fetchSessionLogOrTake(app.takeSessionLogPrefetch(), app.projectConfigProvider.get(),
+                                           app.sessionLogFilter.sessionLogFilterProvider.get());
           },
           {&app.projectConfigProvider, &app.sessionLogFilter.sessionLogFilterProvider})
     , selectedLogEntryProvider(nullptr)

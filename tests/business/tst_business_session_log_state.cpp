@@ -1,6 +1,8 @@
 #include "insights_fixture.h"
 
+#include "business/session_log_prefetch.h"
 #include "business/session_log_state.h"
+#include "client/call_test_support.h"
 #include "state/async_value.h"
 
 #include <QSignalSpy>
@@ -202,6 +204,84 @@ private Q_SLOTS:
         QVERIFY(state.sessionLogProvider.get().hasData());
         QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{2});
         QCOMPARE(changes.count(), 1);
+    }
+
+    // A fetch asked for ahead of the page (at start) is taken over: one request in all, whether it
+    // has answered already or is still under way. With the filter changed in between, or with no
+    // prefetch (dropped unused), the page asks for itself.
+    void prefetchIsTakenOver_data() {
+        QTest::addColumn<bool>("answeredFirst");
+        QTest::addColumn<QString>("inBetween");
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("answered first") << true << "" << QList<qint64>{4} << 1;
+        QTest::newRow("still running") << false << "" << QList<qint64>{4} << 1;
+        QTest::newRow("filter changed") << false << "slow=1" << QList<qint64>{5} << 2;
+        QTest::newRow("dropped") << true << "drop" << QList<qint64>{5} << 2;
+    }
+    void prefetchIsTakenOver() {
+        QFETCH(bool, answeredFirst);
+        QFETCH(QString, inBetween);
+        QFETCH(QList<qint64>, shown);
+        QFETCH(int, requests);
+        LoopbackServer server({500, ""});
+        server.answer("getSessionLog", {200, result({session(4, "", "", "")}), answeredFirst ? 0 : 300});
+        server.answer("getSessionLog", {200, result({session(5, "", "", "")}), 0});
+        InsightsAppFixture fixture(&server);
+        fixture.app->prefetchSessionLog();
+        std::shared_ptr<SessionLogPrefetch> prefetch = fixture.app->takeSessionLogPrefetch();
+        QVERIFY(prefetch);
+        QVERIFY(!fixture.app->takeSessionLogPrefetch()); // taken once
+        if (answeredFirst) {
+            QTRY_VERIFY_WITH_TIMEOUT(prefetch->isDone(), 10000);
+        }
+        if (inBetween == "drop") {
+            prefetch.reset();
+        } else if (!inBetween.isEmpty()) {
+            apply(fixture.app->sessionLogFilter, inBetween);
+        }
+        const SessionLogList sessions =
+            resultOf(fetchSessionLogOrTake(prefetch, fixture.app->projectConfigProvider.get(),
+                                           fixture.app->sessionLogFilter.sessionLogFilterProvider.get()));
+        QCOMPARE(sessionIds(sessions), shown);
+        QCOMPARE(int(server.bodies().size()), requests);
+    }
+
+    // The page built after a prefetch takes it (one request); its refresh asks anew. No prefetch is
+    // made for another opening page or without a connection.
+    void pageTakesThePrefetch() {
+        LoopbackServer server({500, ""});
+        server.answer("getSessionLog", {200, result({session(4, "", "", "")}), 200});
+        server.answer("getSessionLog", {200, result({session(6, "", "", "")}), 0});
+        InsightsAppFixture fixture(&server);
+        fixture.app->prefetchSessionLog();
+        SessionLogState state(*fixture.app);
+        QVERIFY(!fixture.app->takeSessionLogPrefetch());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{4});
+        QCOMPARE(server.bodies().size(), std::size_t(1));
+        state.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{6});
+        QCOMPARE(server.bodies().size(), std::size_t(2));
+
+        fixture.app->mainNavigationProvider.set(MainNavigation::health);
+        fixture.app->prefetchSessionLog();
+        QVERIFY(!fixture.app->takeSessionLogPrefetch());
+        InsightsAppFixture unconnected(nullptr);
+        unconnected.app->prefetchSessionLog();
+        QVERIFY(!unconnected.app->takeSessionLogPrefetch());
+    }
+
+    // A prefetch that fails hands its failure over like a fetch of the page's own.
+    void prefetchFailureIsTakenOver() {
+        LoopbackServer server({500, ""});
+        InsightsAppFixture fixture(&server);
+        fixture.app->prefetchSessionLog();
+        SessionLogState state(*fixture.app);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QVERIFY(state.sessionLogProvider.get().hasError());
+        QCOMPARE(server.bodies().size(), std::size_t(1));
     }
 
     void failsWithoutAConnection() {
