@@ -3,6 +3,7 @@
 #include "client/serialization/out_of_range_numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,15 @@
 namespace corvane {
 
 namespace {
+
+// +1 for an opening bracket, -1 for a closing one, 0 for every other structural character: a table
+// keeps the walk over millions of them free of branches.
+constexpr std::array<std::int8_t, 256> depthChange = [] {
+    std::array<std::int8_t, 256> table{};
+    table['{'] = table['['] = 1;
+    table['}'] = table[']'] = -1;
+    return table;
+}();
 
 bool isJsonSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -41,8 +51,7 @@ public:
         }
         int depth = 0;
         do {
-            const char c = text_[at_[k]];
-            depth += c == '{' || c == '[' ? 1 : c == '}' || c == ']' ? -1 : 0;
+            depth += depthChange[static_cast<unsigned char>(text_[at_[k]])];
             ++k;
         } while (depth > 0 && k < count_);
         return depth == 0 ? k : npos;
