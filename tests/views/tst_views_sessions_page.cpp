@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QUuid>
 
@@ -298,6 +299,13 @@ private Q_SLOTS:
         QVERIFY(table.model()->index(0, 2).data(Qt::ToolTipRole).toString().size() <= 1001);
         QVERIFY(!table.model()->index(2, 6).data().toString().isEmpty());
         QVERIFY(saveScreenshot(table, "sessions-table-bad-input"));
+
+        // The table draws its text itself (for speed); it must look as the style draws it, cut
+        // texts, right-to-left ones and the selected row included.
+        table.selectRow(1);
+        const QImage own = table.grab().toImage();
+        table.setItemDelegate(new QStyledItemDelegate(&table));
+        QCOMPARE(table.grab().toImage(), own);
     }
 
     void initTestCase() {

@@ -3,6 +3,7 @@
 #include "views/logs/session_log_table_model.h"
 #include "views/logs/session_row_actions.h"
 #include "views/logs/session_state_delegate.h"
+#include "views/logs/session_text_delegate.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -26,7 +27,15 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
     , model_(new SessionLogTableModel(std::move(sessions), this))
     , onSelect_(std::move(onSelect)) {
     setAccessibleName(QStringLiteral("Sessions"));
+    // The row header is set up before the model arrives: it is hidden and of one fixed height, so
+    // nothing has to measure a hundred row labels first.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(kRowHeight);
+    rows->setDefaultSectionSize(kRowHeight);
     setModel(model_);
+    setItemDelegate(new SessionTextDelegate(this));
     setItemDelegateForColumn(SessionLogTableModel::state, new SessionStateDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -39,12 +48,6 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
     setAlternatingRowColors(true);
     setSortingEnabled(false);
     setFrameShape(QFrame::NoFrame);
-
-    QHeaderView* rows = verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
 
     QHeaderView* header = horizontalHeader();
     header->setStretchLastSection(false);

@@ -1,0 +1,40 @@
+#include "views/logs/session_text_delegate.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <utility>
+
+namespace corvane {
+
+void SessionTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // The cells hold text only (no icon, no check box): the style gives it the whole cell, less the
+    // margin it keeps on both sides. Asking the style would lay the text out once more.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = cell.rect.adjusted(margin, 0, -margin, 0);
+    const QString text = std::exchange(cell.text, QString());
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    if (text.isEmpty() || textRect.width() <= 0) {
+        return;
+    }
+    QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(cell.state & QStyle::State_Active)) {
+        group = QPalette::Inactive;
+    }
+    painter->save();
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                  : QPalette::Text));
+    const QString shown = cell.fontMetrics.elidedText(text, cell.textElideMode, textRect.width());
+    painter->drawText(
+        textRect, int(QStyle::visualAlignment(cell.direction, cell.displayAlignment)) | Qt::TextSingleLine,
+        shown);
+    painter->restore();
+}
+
+} // namespace corvane
