@@ -1,6 +1,7 @@
 #include "platforms/platform_helpers_app.h"
 
 #include "extensions/source_link.h"
+#include "platforms/child_environment.h"
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>
@@ -35,6 +36,7 @@ QCoro::Task<bool> PlatformHelpersApp::openVSCode(QString filePath, std::optional
     process->setProgram(QStringLiteral("code"));
     process->setArguments({QStringLiteral("-g"), target});
     process->setWorkingDirectory(projectPath);
+    process->setProcessEnvironment(childEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

@@ -37,4 +37,18 @@ constexpr std::string_view passwordVariable(CorvanePassword member) {
 // Any variable named this prefix plus at least one character defines the password named by the rest.
 inline constexpr std::string_view kUserPasswordPrefix = "CORVANE_PASSWORD_";
 
+// True for every variable the password loader reads (and the bare prefix, which names no password but
+// is as likely to hold one): such variables carry secrets and must not reach a program the tool starts.
+constexpr bool isPasswordVariable(std::string_view variable) {
+    if (variable.starts_with(kUserPasswordPrefix)) {
+        return true;
+    }
+    for (const CorvanePasswordInfo& fixed : kCorvanePasswords) {
+        if (variable == fixed.variable) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace corvane

@@ -103,6 +103,46 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(recordPath()));
     }
 
+    // The launcher gets the tool's environment without any variable the password loader reads.
+    void launcherGetsNoSecret() {
+        QVERIFY(QDir(work_.path()).mkpath("dump"));
+        QFile script(work_.filePath("dump/code"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nenv > \"" + recordPath().toUtf8() + "\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", work_.filePath("dump").toUtf8() + ':' + originalPath_);
+        const QList<QByteArray> secrets{"CORVANE_SERVICE_SECRET", "CORVANE_DATABASE_PASSWORD",
+                                        "CORVANE_REDIS_PASSWORD", "CORVANE_PASSWORD_stripe",
+                                        "CORVANE_PASSWORD_"};
+        for (const QByteArray& name : secrets) {
+            qputenv(name.constData(), "hush-" + name.toLower());
+        }
+        // Configuration overrides and the rest of the environment are no secrets: they stay.
+        qputenv("CORVANE_API_SERVER_PORT", "8080");
+        qputenv("CORVANE_TEST_NEIGHBOUR", "kept");
+
+        PlatformHelpersApp app;
+        const bool opened = QCoro::waitFor(app.openVSCode("lib/a.dart", 1, 2, projectPath_));
+        for (const QByteArray& name : secrets) {
+            qunsetenv(name.constData());
+        }
+        qunsetenv("CORVANE_API_SERVER_PORT");
+        qunsetenv("CORVANE_TEST_NEIGHBOUR");
+
+        QVERIFY(opened);
+        QFile record(recordPath());
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        const QByteArray dumped = '\n' + record.readAll(); // every variable after a line break
+        QVERIFY2(dumped.contains("\nCORVANE_TEST_NEIGHBOUR=kept\n"), dumped.constData());
+        QVERIFY(dumped.contains("\nCORVANE_API_SERVER_PORT=8080\n"));
+        QVERIFY(dumped.contains("\nPATH="));
+        QVERIFY2(!dumped.contains("hush-"), "a secret reached the editor");
+        for (const QByteArray& name : secrets) {
+            QVERIFY2(!dumped.contains(QByteArray('\n' + name + '=')), name.constData());
+        }
+    }
+
     // A launcher that takes 3 s: the call returns at once and the event loop keeps turning until the
     // launcher exits.
     void eventLoopTurnsWhileLauncherRuns() {
