@@ -8,6 +8,7 @@
 
 #include "corvane_version.h"
 #include "extensions/repeated_queries.h"
+#include "extensions/session_log_info_extension.h"
 #include "protocol/service/protocol.h"
 #include "protocol/service/runtime_settings.h"
 #include "protocol/service/session_log_result.h"
@@ -31,6 +32,8 @@ const QByteArray serviceSecret = "svc-canary-5f1d2e";
 const QByteArray databasePassword = "db-canary-93ab10";
 const QByteArray userPassword = "user-canary-77c3e4";
 
+using SessionPredicate = std::function<bool(const SessionLogInfo&)>;
+
 struct Run {
     int exitCode = -1;
     QString out;
@@ -38,6 +41,8 @@ struct Run {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(SessionPredicate)
 
 class TestCliCommands : public QObject {
     Q_OBJECT
@@ -310,18 +315,20 @@ private Q_SLOTS:
         const auto texts = [](const SessionLogInfo& session) {
             QStringList out;
             const SessionLogEntry& entry = *session.sessionLogEntry;
-            out << QString::number(entry.id.value_or(0));
             for (const auto& part : {entry.endpoint, entry.method, entry.error, entry.stackTrace}) {
                 out << QString::fromStdString(part.value_or(""));
             }
             for (const auto& log : session.logs) {
-                out << QString::fromStdString(log->message);
+                out << QString::fromStdString(log->message)
+                    << QString::fromStdString(log->error.value_or(""));
             }
             for (const auto& query : session.queries) {
-                out << QString::fromStdString(query->query);
+                out << QString::fromStdString(query->query)
+                    << QString::fromStdString(query->error.value_or(""));
             }
             for (const auto& message : session.messages) {
-                out << QString::fromStdString(message->endpoint + "." + message->messageName);
+                out << QString::fromStdString(message->endpoint + "." + message->messageName)
+                    << QString::fromStdString(message->error.value_or(""));
             }
             return out;
         };
@@ -355,6 +362,61 @@ private Q_SLOTS:
         const Run table = cli(QStringList{"sessions"} + flags + QStringList{"--search", search});
         QCOMPARE(table.exitCode, 0);
         QCOMPARE(table.out.split('\n', Qt::SkipEmptyParts).size(), int(expected.size()) + 1);
+    }
+
+    // Field terms test the session's record: checked against a plain predicate over the fetched list.
+    void searchFields_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<SessionPredicate>("passes");
+        QTest::newRow("failed orders")
+            << "is:failed endpoint:order" << SessionPredicate([](const SessionLogInfo& s) {
+                   return hasError(s) &&
+                          s.sessionLogEntry->endpoint.value_or("").find("order") != std::string::npos;
+               });
+        QTest::newRow("slow, not failed")
+            << "is:slow -is:failed" << SessionPredicate([](const SessionLogInfo& s) {
+                   return s.sessionLogEntry->slow.value_or(false) && !hasError(s);
+               });
+        QTest::newRow("long ones") << "duration>0.5" << SessionPredicate([](const SessionLogInfo& s) {
+            return s.sessionLogEntry->duration.value_or(0) > 0.5;
+        });
+        QTest::newRow("many queries") << "queries>3" << SessionPredicate([](const SessionLogInfo& s) {
+            return s.sessionLogEntry->numQueries.value_or(0) > 3;
+        });
+        QTest::newRow("repeated") << "has:repeated" << SessionPredicate([](const SessionLogInfo& s) {
+            return hasRepeatedQuery(s);
+        });
+    }
+    void searchFields() {
+        QFETCH(QString, search);
+        QFETCH(SessionPredicate, passes);
+        const auto all = sessionsJson({});
+        QVERIFY(all);
+        std::vector<std::int64_t> expected;
+        for (const auto& session : all->sessionLog) {
+            if (passes(*session)) {
+                expected.push_back(*session->sessionLogEntry->id);
+            }
+        }
+        QVERIFY2(!expected.empty() && expected.size() < all->sessionLog.size(), qPrintable(search));
+        const auto found = sessionsJson({"--search", search});
+        QVERIFY(found);
+        std::vector<std::int64_t> ids;
+        for (const auto& session : found->sessionLog) {
+            ids.push_back(*session->sessionLogEntry->id);
+        }
+        QCOMPARE(ids, expected);
+    }
+
+    // A bare number is the session's id, whatever else holds that number.
+    void searchById() {
+        const auto all = sessionsJson({});
+        QVERIFY(all && all->sessionLog.size() > 2);
+        const std::int64_t id = *all->sessionLog[1]->sessionLogEntry->id;
+        const auto found = sessionsJson({"--search", QString::number(id)});
+        QVERIFY(found);
+        QCOMPARE(found->sessionLog.size(), std::size_t(1));
+        QCOMPARE(*found->sessionLog.front()->sessionLogEntry->id, id);
     }
 
     void settings() {

@@ -110,6 +110,9 @@ private Q_SLOTS:
                                                    << "Option --search does not apply to settings";
         QTest::newRow("search without its text") << "sessions --search"
                                                  << "Option --search needs a value";
+        QTest::newRow("search with an unreadable field term")
+            << "sessions --search duration>soon"
+            << "--search: duration>soon: expected a number of seconds";
         QTest::newRow("unknown run mode") << "--run-mode test config"
                                           << "Unknown run mode: test (development, staging or production)";
         QTest::newRow("unknown range") << "health --range week"

@@ -44,17 +44,39 @@ std::vector<std::shared_ptr<SessionLogInfo>> fixture() {
     auto failed = session(101, "order", "checkout", {"Handling checkout for customer 42"},
                           {"SELECT * FROM \"order\" WHERE id = 7"});
     failed->sessionLogEntry->error = "StateError: order not found";
-    failed->sessionLogEntry->stackTrace = "#0 OrderRepo.find (package:shop/order_repo.dart:12:3)";
+    failed->sessionLogEntry->stackTrace = "#0 OrderRepo.find (package:shop/order_repo.dart:303:3)";
+    failed->sessionLogEntry->serverId = "eu-1";
+    failed->sessionLogEntry->duration = 2.5;
+    failed->sessionLogEntry->numQueries = 12;
+    failed->sessionLogEntry->authenticatedUserId = 7;
     auto message = std::make_shared<MessageLogEntry>();
     message->endpoint = "orderUpdates";
     message->messageName = "StatusChanged";
-    message->error = "only the name is searched";
     failed->messages.push_back(message);
 
     auto products = session(202, "product", "list", {"Cache miss for product:77", "GRÖßE geändert"},
                             {"SELECT * FROM product"});
-    products->logs.front()->error = "errors of log entries are not searched";
+    products->logs.front()->error = "Timeout talking to the cache";
+    products->logs.front()->stackTrace = "#0 Cache.get (package:shop/cache.dart:101:1)";
+    products->queries.front()->error = "deadlock detected";
+    products->sessionLogEntry->serverId = "us-2";
+    products->sessionLogEntry->duration = 0.25;
+    products->sessionLogEntry->numQueries = 1;
+    products->sessionLogEntry->slow = true;
+    // Failed only through a stream message: the mark is red all the same.
     auto cancelled = session(303, "order", "cancel", {"Order 9 cancelled"});
+    cancelled->sessionLogEntry->isOpen = true;
+    cancelled->sessionLogEntry->serverId = "eu-1";
+    auto failedMessage = std::make_shared<MessageLogEntry>();
+    failedMessage->endpoint = "orderUpdates";
+    failedMessage->messageName = "Cancel";
+    failedMessage->error = "Order 9 is not being tracked";
+    cancelled->messages.push_back(failedMessage);
+    for (int i = 0; i < 5; ++i) {
+        auto query = std::make_shared<QueryLogEntry>();
+        query->query = "SELECT * FROM line WHERE id = " + std::to_string(i);
+        cancelled->queries.push_back(query);
+    }
     // A session record the server left out: its entries are still searched.
     auto bare = std::make_shared<SessionLogInfo>();
     bare->logs = session({}, "", "", {"orphan entry"})->logs;
@@ -99,6 +121,73 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII folded")
             << "ÄÖÜ Straße ПРИВЕТ" << QStringList{"äöü", "straße", "привет"} << QStringList{};
     }
+    void parseFields_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fields"); // field index, value, '-' when excluded; ';' between
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<QStringList>("words");
+        const auto f = [](SearchField field) { return QString::number(int(field)); };
+        QTest::newRow("endpoint, folded")
+            << "endpoint:Order" << f(SearchField::endpoint) + " order" << QStringList{} << QStringList{};
+        QTest::newRow("quoted value")
+            << "method:\"a b\" x" << f(SearchField::method) + " a b" << QStringList{} << QStringList{"x"};
+        QTest::newRow("prefix in any case")
+            << "SERVER:eu" << f(SearchField::server) + " eu" << QStringList{} << QStringList{};
+        QTest::newRow("bare number") << "298" << f(SearchField::id) + " 298" << QStringList{}
+                                     << QStringList{};
+        QTest::newRow("excluded bare number")
+            << "-298" << f(SearchField::id) + " 298 -" << QStringList{} << QStringList{};
+        QTest::newRow("number too long for an id is a word")
+            << "123456789012345678901234567890" << QString() << QStringList{}
+            << QStringList{"123456789012345678901234567890"};
+        QTest::newRow("number with a point is a word")
+            << "4.5" << QString() << QStringList{} << QStringList{"4.5"};
+        QTest::newRow("durations") << "duration>1.5 duration<3"
+                                   << f(SearchField::durationAbove) + " 1.5;" +
+                                          f(SearchField::durationBelow) + " 3"
+                                   << QStringList{} << QStringList{};
+        QTest::newRow("queries") << "queries>10" << f(SearchField::queriesAbove) + " 10" << QStringList{}
+                                 << QStringList{};
+        QTest::newRow("conditions") << "is:failed -is:slow is:open has:repeated"
+                                    << f(SearchField::failed) + " ;" + f(SearchField::slow) + "  -;" +
+                                           f(SearchField::open) + " ;" + f(SearchField::repeated) + " "
+                                    << QStringList{} << QStringList{};
+        QTest::newRow("bad duration")
+            << "duration>soon" << QString() << QStringList{"duration>soon: expected a number of seconds"}
+            << QStringList{};
+        QTest::newRow("bad user") << "user:bob" << QString()
+                                  << QStringList{"user:bob: expected a whole number"} << QStringList{};
+        QTest::newRow("bad queries") << "queries>1.5" << QString()
+                                     << QStringList{"queries>1.5: expected a whole number"} << QStringList{};
+        QTest::newRow("unknown condition")
+            << "is:broken" << QString() << QStringList{"is:broken: expected is:failed, is:slow or is:open"}
+            << QStringList{};
+        QTest::newRow("unknown has") << "has:bugs" << QString()
+                                     << QStringList{"has:bugs: expected has:repeated"} << QStringList{};
+        QTest::newRow("empty value ignored")
+            << "endpoint: is: duration>" << QString() << QStringList{} << QStringList{};
+        QTest::newRow("other prefixes are words")
+            << "package:shop" << QString() << QStringList{} << QStringList{"package:shop"};
+    }
+    void parseFields() {
+        QFETCH(QString, text);
+        QFETCH(QString, fields);
+        QFETCH(QStringList, problems);
+        QFETCH(QStringList, words);
+        const SearchQuery query = queryOf(text);
+        QStringList got;
+        for (const FieldTerm& term : query.fields) {
+            const bool numeric =
+                term.field >= SearchField::durationAbove && term.field <= SearchField::queriesBelow;
+            got << QString::number(int(term.field)) + u' ' +
+                       (numeric ? QString::number(term.number) : QString::fromStdString(term.text)) +
+                       (term.excluded ? QStringLiteral(" -") : QString());
+        }
+        QCOMPARE(got.join(u';'), fields);
+        QCOMPARE(qt(query.problems), problems);
+        QCOMPARE(qt(query.required), words);
+    }
+
     void parse() {
         QFETCH(QString, text);
         QFETCH(QStringList, required);
@@ -155,14 +244,43 @@ private Q_SLOTS:
         QTest::newRow("log message of a session without record") << "orphan" << QList<int>{3};
         QTest::newRow("Latin-1 capitals") << "größe GEÄNDERT" << QList<int>{1};
         QTest::newRow("all words needed") << "checkout product" << QList<int>{};
-        QTest::newRow("words anywhere, phrase in order") << "42 customer" << QList<int>{0};
+        QTest::newRow("words anywhere, phrase in order") << "checkout customer" << QList<int>{0};
+        QTest::newRow("quoted number is text") << "\"42\" customer" << QList<int>{0};
         QTest::newRow("phrase out of order") << "\"42 customer\"" << QList<int>{};
         QTest::newRow("phrase never spans two parts") << "\"list cache\"" << QList<int>{};
         QTest::newRow("exclude a word") << "order -cancel" << QList<int>{0};
         QTest::newRow("exclude a phrase") << "order -\"not found\"" << QList<int>{2};
         QTest::newRow("exclude only") << "-order" << QList<int>{1, 3};
         QTest::newRow("unclosed phrase") << "\"order not" << QList<int>{0};
-        QTest::newRow("entry and message errors are not read") << "searched" << QList<int>{};
+        QTest::newRow("stream message error") << "tracked" << QList<int>{2};
+        QTest::newRow("log entry error") << "timeout" << QList<int>{1};
+        QTest::newRow("query error") << "deadlock" << QList<int>{1};
+        QTest::newRow("entry stack traces are not read") << "cache.dart" << QList<int>{};
+        // 303 is also a line of session 101's trace: a bare number is an id only.
+        QTest::newRow("bare number is the id") << "303" << QList<int>{2};
+        QTest::newRow("bare number never a line") << "101" << QList<int>{0};
+        QTest::newRow("excluded id") << "-303" << QList<int>{0, 1, 3};
+        QTest::newRow("id: field") << "id:202" << QList<int>{1};
+        QTest::newRow("endpoint contains, any case") << "endpoint:ORD" << QList<int>{0, 2};
+        QTest::newRow("endpoint quoted") << "endpoint:\"product\"" << QList<int>{1};
+        QTest::newRow("method") << "method:cancel" << QList<int>{2};
+        QTest::newRow("server") << "server:eu" << QList<int>{0, 2};
+        QTest::newRow("excluded server") << "-server:eu" << QList<int>{1, 3};
+        QTest::newRow("user") << "user:7" << QList<int>{0};
+        QTest::newRow("duration above") << "duration>1" << QList<int>{0};
+        QTest::newRow("duration below, absent never passes") << "duration<1" << QList<int>{1};
+        QTest::newRow("duration in fractions") << "duration>0.2" << QList<int>{0, 1};
+        QTest::newRow("queries above") << "queries>1" << QList<int>{0};
+        QTest::newRow("queries below") << "queries<2" << QList<int>{1};
+        QTest::newRow("is:failed is the red mark") << "is:failed" << QList<int>{0, 2};
+        QTest::newRow("is:slow") << "is:slow" << QList<int>{1};
+        QTest::newRow("is:open") << "IS:OPEN" << QList<int>{2};
+        QTest::newRow("not failed") << "-is:failed" << QList<int>{1, 3};
+        QTest::newRow("has:repeated") << "has:repeated" << QList<int>{2};
+        QTest::newRow("fields and words together") << "is:failed endpoint:order -tracked" << QList<int>{0};
+        QTest::newRow("unreadable field term is left out") << "duration>soon order" << QList<int>{0, 2};
+        QTest::newRow("field being typed is left out") << "endpoint: cancel" << QList<int>{2};
+        QTest::newRow("other colon words are words") << "product:77" << QList<int>{1};
     }
     void matching() {
         QFETCH(QString, search);
@@ -202,6 +320,12 @@ private Q_SLOTS:
                               << "order -x" << true;
         QTest::newRow("other word") << "product"
                                     << "order" << false;
+        QTest::newRow("a field term more") << "order is:failed"
+                                           << "order" << true;
+        QTest::newRow("a digit more of an id") << "2020"
+                                               << "202" << false;
+        QTest::newRow("a field term less") << "order"
+                                           << "order is:failed" << false;
     }
     void narrowing() {
         QFETCH(QString, narrower);

@@ -3,6 +3,7 @@
 // session), with PNG grabs in light and dark.
 
 #include "business/session_log_state.h"
+#include "extensions/session_log_info_extension.h"
 #include "views/common/elided_text.h"
 #include "views/common/search_highlight.h"
 #include "views/logs/entry_list_view.h"
@@ -278,6 +279,23 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
         QCOMPARE(page.table()->sessionModel()->rowCount(), phrased);
         QCOMPARE(count->text(), QStringLiteral("%1 of 100").arg(phrased));
+
+        // Field terms: the tooltip names them; each row shown passes; an unreadable one is said
+        // after the count and the rest still applies.
+        QVERIFY(field->toolTip().contains(QStringLiteral("is:failed")));
+        QVERIFY(field->toolTip().contains(QStringLiteral("duration>N")));
+        field->clear();
+        QTest::keyClicks(field, "is:failed");
+        model = page.table()->sessionModel();
+        const int failed = model->rowCount();
+        QVERIFY(failed > 0 && failed < 100);
+        for (int row = 0; row < failed; ++row) {
+            QVERIFY(hasError(*model->session(row)));
+        }
+        QTest::keyClicks(field, " duration>soon");
+        QCOMPARE(model->rowCount(), failed);
+        QCOMPARE(count->text(),
+                 QStringLiteral("%1 of 100 \u00b7 duration>soon: expected a number of seconds").arg(failed));
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "cli/commands/cli_options.h"
 
+#include "extensions/session_search.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -118,6 +120,10 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
         } else if (option == "--repeated") {
             options.repeated = true;
         } else if (option == "--search") {
+            // A field term the page would leave out is a mistake on the command line: say so.
+            if (const SearchQuery query = parseSearchQuery(*value); !query.problems.empty()) {
+                throw UsageError("--search: " + query.problems.front());
+            }
             options.search = *value;
         } else if (option == "--json") {
             options.json = true;
@@ -153,8 +159,12 @@ std::string CliOptions::usage() {
            "                              the latest 100 sessions passing the filter, as a table or as the\n"
            "                              JSON of the answer (one line); --repeated keeps those of them\n"
            "                              that ran one query shape 5 or more times; --search keeps those\n"
-           "                              whose text has every word or \"quoted phrase\" of TEXT (any case)\n"
-           "                              and no -word or -\"phrase\", as the sessions page's search does\n"
+           "                              matching TEXT as the sessions page's search does: every word or\n"
+           "                              \"quoted phrase\" (any case; -word excludes) in the session's,\n"
+           "                              entries' and messages' texts and errors; a bare number is a\n"
+           "                              session id; field terms endpoint:E method:M server:S user:N\n"
+           "                              id:N duration>S duration<S queries>N queries<N is:failed\n"
+           "                              is:slow is:open has:repeated (-term excludes)\n"
            "  settings [--json]           the server's runtime log settings\n"
            "  clear-logs                  delete every stored session log\n"
            "  endpoints                   the endpoints and their methods\n"

@@ -221,12 +221,14 @@ void LogViewer::applySearch(const QString& text) {
 }
 
 void LogViewer::showSearchCount() {
-    if (!showingSessions_ || search_.empty()) {
+    if (!showingSessions_ || (search_.empty() && search_.problems.empty())) {
         filterPanel_->hideSearchCount();
         return;
     }
     const SessionLogTableModel* model = table_->sessionModel();
-    filterPanel_->showSearchCount(model->rowCount(), model->totalCount());
+    const QString problem =
+        search_.problems.empty() ? QString() : QString::fromStdString(search_.problems.front());
+    filterPanel_->showSearchCount(model->rowCount(), model->totalCount(), problem);
 }
 
 void LogViewer::searchAccepted() {

@@ -1,6 +1,7 @@
 #include "views/logs/session_log_filter_panel.h"
 
 #include "business/app_state.h"
+#include "extensions/session_search.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/divider.h"
@@ -106,7 +107,7 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     row->addStretch(1);
     search_->setPlaceholderText(QStringLiteral("Search sessions"));
     search_->setAccessibleName(QStringLiteral("Search sessions"));
-    search_->setToolTip(QStringLiteral("Words and \"phrases\" every session must contain; -word excludes"));
+    search_->setToolTip(QString::fromStdString(searchGrammarSummary()));
     // Our own clear button rather than the line edit's: the style's loads its picture through every
     // image format plug-in, on the way to the window's first frame.
     clearSearch_->setToolTip(QStringLiteral("Clear search"));
@@ -202,8 +203,11 @@ void SessionLogFilterPanel::focusSearch() {
     search_->selectAll();
 }
 
-void SessionLogFilterPanel::showSearchCount(int shown, int total) {
-    const QString text = QStringLiteral("%1 of %2").arg(shown).arg(total);
+void SessionLogFilterPanel::showSearchCount(int shown, int total, const QString& problem) {
+    QString text = QStringLiteral("%1 of %2").arg(shown).arg(total);
+    if (!problem.isEmpty()) {
+        text += QStringLiteral(" \u00b7 ") + problem;
+    }
     count_->setText(text);
     count_->setAccessibleName(text);
     count_->show();

@@ -31,7 +31,8 @@ public:
     // Ctrl+F: the cursor into the search field, its text selected.
     void focusSearch();
     // "12 of 100" beside the field; hidden for an empty search or when no sessions are shown.
-    void showSearchCount(int shown, int total);
+    // `problem`: a field term of the search that was left out, said after the count.
+    void showSearchCount(int shown, int total, const QString& problem = {});
     void hideSearchCount();
 
 Q_SIGNALS:
