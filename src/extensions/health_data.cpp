@@ -70,10 +70,15 @@ private:
 
 HealthData::HealthData(const ServerHealthResult& result, const DateTime& start, const DateTime& end,
                        const DateTime& now, int granularity)
+    : HealthData(result, start, end, now, granularity, nullptr) {}
+
+HealthData::HealthData(const ServerHealthResult& result, const DateTime& start, const DateTime& end,
+                       const DateTime& now, int granularity, std::shared_ptr<const HealthData> lastHour)
     : start_(start)
     , end_(end)
     , now_(now)
-    , granularity_(granularity) {
+    , granularity_(granularity)
+    , lastHour_(std::move(lastHour)) {
     if (granularity != 1 && granularity != 60 && granularity != 1440) {
         throw UnsupportedOperation("Unknown granularity: " + std::to_string(granularity));
     }

@@ -6,6 +6,7 @@
 #include "extensions/server_health_metrics.h"
 #include "protocol/service/server_health_result.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +23,16 @@ public:
     // UnsupportedOperation for a granularity other than 1, 60 or 1440.
     HealthData(const ServerHealthResult& result, const DateTime& start, const DateTime& end,
                const DateTime& now, int granularity);
+
+    // The same, with the last hour at minute steps beside it: a span of longer steps (or one that
+    // ends before the current minute) keeps buckets whose verdict is not that of the latest checks,
+    // so the tiles judge the servers on lastHour instead.
+    HealthData(const ServerHealthResult& result, const DateTime& start, const DateTime& end,
+               const DateTime& now, int granularity, std::shared_ptr<const HealthData> lastHour);
+
+    // What the tiles' verdict (reporting or terminated, the latest checks) is read from: the last
+    // hour given beside the span, else this data itself.
+    const HealthData& verdictSource() const { return lastHour_ ? *lastHour_ : *this; }
 
     // Every server in serverIds() has an entry here (empty when it sent no connection record).
     const OrderedMap<std::string, ConnectionSeries>& connectionInfo() const { return connectionInfo_; }
@@ -52,6 +63,7 @@ private:
     DateTime end_;
     DateTime now_;
     int granularity_;
+    std::shared_ptr<const HealthData> lastHour_;
 };
 
 } // namespace corvane

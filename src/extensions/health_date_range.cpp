@@ -46,4 +46,8 @@ HealthSpan HealthDateRange::spanAt(const DateTime& now) const {
     return span;
 }
 
+bool HealthDateRange::holdsLatestChecks(const HealthSpan& span) const {
+    return granularity == 1 && span.end == floorMinute(span.now);
+}
+
 } // namespace corvane

@@ -31,6 +31,10 @@ struct HealthDateRange {
     // ("Unknown granularity: 5") for any other granularity.
     HealthSpan spanAt(const DateTime& now) const;
 
+    // Whether the span computed at span.now holds the latest checks at minute steps itself (it ends at
+    // the current minute and steps by minutes); otherwise the verdict needs the last hour beside it.
+    bool holdsLatestChecks(const HealthSpan& span) const;
+
     bool operator==(const HealthDateRange&) const = default;
 };
 

@@ -6,10 +6,11 @@ namespace corvane {
 
 std::vector<std::string> healthTileOrder(const HealthData& data) {
     std::vector<std::string> ids = data.serverIds();
+    const HealthData& verdicts = data.verdictSource();
     // std::string compares by unsigned char, which for UTF-8 is the order of the character codes.
-    std::sort(ids.begin(), ids.end(), [&data](const std::string& a, const std::string& b) {
-        const bool activeA = data.isActive(a);
-        const bool activeB = data.isActive(b);
+    std::sort(ids.begin(), ids.end(), [&verdicts](const std::string& a, const std::string& b) {
+        const bool activeA = verdicts.isActive(a);
+        const bool activeB = verdicts.isActive(b);
         if (activeA != activeB) {
             return activeA;
         }
@@ -32,6 +33,22 @@ HealthCheckSummary summarizeHealthChecks(const MetricSeries& metrics) {
         summary.passed += metric->isHealthy ? 1 : 0;
     }
     return summary;
+}
+
+} // namespace corvane
+
+namespace corvane {
+
+HealthVerdict healthVerdict(const HealthData& data, const std::string& serverId) {
+    const HealthData& source = data.verdictSource();
+    HealthVerdict verdict;
+    verdict.active = source.isActive(serverId);
+    verdict.checks = source.getLatestMetricsForServer(serverId);
+    if (!verdict.checks.empty()) {
+        // The checks taken are exactly those of the newest connection record's minute.
+        verdict.performedAt = verdict.checks.front()->timestamp;
+    }
+    return verdict;
 }
 
 } // namespace corvane

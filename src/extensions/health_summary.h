@@ -3,6 +3,7 @@
 #include "extensions/health_data.h"
 #include "extensions/server_health_metrics.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,14 @@ struct HealthCheckSummary {
 };
 
 HealthCheckSummary summarizeHealthChecks(const MetricSeries& metrics);
+
+// What a tile says of its server, the same whatever the span: read from data.verdictSource().
+struct HealthVerdict {
+    bool active = false;
+    MetricSeries checks;                 // the newest reading of each check, in name order
+    std::optional<DateTime> performedAt; // when those readings were taken (their minute, UTC)
+};
+
+HealthVerdict healthVerdict(const HealthData& data, const std::string& serverId);
 
 } // namespace corvane

@@ -53,6 +53,7 @@ private Q_SLOTS:
         QCOMPARE(minutes.activeServerIds(), std::set<std::string>{"a"});
         QCOMPARE(minutes.granularity(), 1);
         QCOMPARE(minutes.metrics().find("b")->find("corvane_cpu")->size(), std::size_t(2));
+        QCOMPARE(&minutes.verdictSource(), &minutes);
 
         // Another span fetches again and reshapes the minute records into hours.
         fixture.app->healthDateRangeProvider.set(HealthDateRange::lastFiveDays());
@@ -68,11 +69,18 @@ private Q_SLOTS:
         now = DateTime::utc(2024, 3, 5, 11, 0, 0);
         state.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.healthDataProvider), 10000);
+        // The hour span is one request; a longer one asks for the last hour too, for the verdict.
         QCOMPARE(server.bodies(),
                  (std::vector<std::string>{request("2024-03-05T09:37:00.000Z", "2024-03-05T10:37:00.000Z"),
                                            request("2024-02-29T11:00:00.000Z", "2024-03-05T11:00:00.000Z"),
-                                           request("2024-02-29T11:00:00.000Z", "2024-03-05T11:00:00.000Z")}));
-        QCOMPARE(state.healthDataProvider.get().value()->now(), now);
+                                           request("2024-03-05T09:37:00.000Z", "2024-03-05T10:37:00.000Z"),
+                                           request("2024-02-29T11:00:00.000Z", "2024-03-05T11:00:00.000Z"),
+                                           request("2024-03-05T10:00:00.000Z", "2024-03-05T11:00:00.000Z")}));
+        const HealthData& refreshed = *state.healthDataProvider.get().value();
+        QCOMPARE(refreshed.now(), now);
+        QCOMPARE(refreshed.granularity(), 60);
+        QCOMPARE(refreshed.verdictSource().granularity(), 1);
+        QCOMPARE(refreshed.verdictSource().end(), now);
     }
 
     void failsBeforeCallingTheServer_data() {

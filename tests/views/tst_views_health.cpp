@@ -1,3 +1,4 @@
+#include "extensions/formatters.h"
 #include "theme/desktop_colors.h"
 #include "views/charts/time_chart.h"
 #include "views/common/activity_indicator.h"
@@ -243,28 +244,127 @@ private Q_SLOTS:
     void checkRow_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("healthy");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("three decimals") << "corvane_database" << 0.0123 << "Database response time"
-                                        << "0.012";
-        QTest::newRow("padded") << "corvane_memory" << 0.45 << "Memory usage"
-                                << "0.450";
-        QTest::newRow("own name") << "shop_payment_gateway" << 2.0 << "shop_payment_gateway"
-                                  << "2.000";
+        QTest::newRow("milliseconds") << "corvane_database" << 0.0123 << true << "Database response time"
+                                      << "12 ms";
+        QTest::newRow("tenths below 10 ms")
+            << "corvane_database" << 0.0042 << false << "Database response time"
+            << "4.2 ms";
+        QTest::newRow("percent") << "corvane_cpu" << 0.328 << false << "CPU usage"
+                                 << "32.8 %";
+        QTest::newRow("padded percent") << "corvane_memory" << 0.45 << true << "Memory usage"
+                                        << "45.0 %";
+        QTest::newRow("own check, no unit")
+            << "shop_payment_gateway" << 2.0 << false << "shop_payment_gateway"
+            << "2.000";
         QTest::newRow("not a number")
-            << "corvane_cpu" << std::numeric_limits<double>::quiet_NaN() << "CPU usage"
-            << "NaN";
+            << "corvane_cpu" << std::numeric_limits<double>::quiet_NaN() << false << "CPU usage"
+            << "NaN %";
     }
 
     void checkRow() {
         QFETCH(QString, name);
         QFETCH(double, value);
+        QFETCH(bool, healthy);
         QFETCH(QString, label);
         QFETCH(QString, shown);
-        HealthCheckRow row(*reading("a", name.toStdString(), minute(0), value, false));
+        HealthCheckRow row(*reading("a", name.toStdString(), minute(0), value, healthy));
         QCOMPARE(row.labelText(), label);
         QCOMPARE(row.valueText(), shown);
-        QVERIFY(row.accessibleName().startsWith(QStringLiteral("Failed, ") + label));
+        const QString state = healthy ? QStringLiteral("Passed, ") : QStringLiteral("Failed, ");
+        QCOMPARE(row.accessibleName(), state + label + QStringLiteral(", ") + shown);
+        // A failed check's value is red; a passed one keeps the text colour.
+        const QColor red = DesktopColors::of(Appearance::light).red.text;
+        QCOMPARE(row.valueColor() == red, !healthy);
+        row.resize(300, 40);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const QImage image = row.grab().toImage();
+        bool redSeen = false;
+        for (int x = row.width() - 64; x < row.width() && !redSeen; ++x) {
+            for (int y = 0; y < row.height() - 1 && !redSeen; ++y) {
+                redSeen =
+                    QColor(image.pixel(x * image.devicePixelRatio(), y * image.devicePixelRatio())) == red;
+            }
+        }
+        QCOMPARE(redSeen, !healthy);
+    }
+
+    // The verdict over the latest checks is the same in every span: a failure at 10:05 is in the
+    // 10:00 hour and in the day, but the newest minute (10:36) passed. Other spans than the hour ask
+    // for the last hour once more, and only they do.
+    void sameVerdictInEverySpan() {
+        const auto answer = [](const QByteArray& body) {
+            static const QRegularExpression field(QStringLiteral("\"(start|end)\":\"([^\"]+)\""));
+            DateTime start;
+            DateTime end;
+            auto it = field.globalMatch(QString::fromUtf8(body));
+            while (it.hasNext()) {
+                const auto m = it.next();
+                (m.captured(1) == QLatin1String("start") ? start : end) =
+                    DateTime::parse(m.captured(2).toStdString());
+            }
+            auto result = std::make_shared<ServerHealthResult>();
+            for (DateTime t = DateTime::utc(2024, 3, 5, 9, 0); t < DateTime::utc(2024, 3, 5, 10, 37);
+                 t = addMinutes(t, 1)) {
+                if (t < start || !(t < end)) {
+                    continue;
+                }
+                result->connectionInfos.push_back(
+                    std::const_pointer_cast<ServerHealthConnectionInfo>(connections("a", t, 2)));
+                const bool failure = t == DateTime::utc(2024, 3, 5, 10, 5);
+                result->metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+                    reading("a", "corvane_cpu", t, 0.328, !failure)));
+                result->metrics.push_back(
+                    std::const_pointer_cast<ServerHealthMetric>(reading("a", "corvane_memory", t, 0.5)));
+                result->metrics.push_back(
+                    std::const_pointer_cast<ServerHealthMetric>(reading("a", "corvane_database", t, 0.012)));
+            }
+            return QByteArray::fromStdString(SerializationManager::encode(result));
+        };
+        StandInServer server(answer);
+        QTemporaryDir dir;
+        const QString path = writeProjectFor(dir.path(), server.port(), "test-secret");
+        Fixture f;
+        AppState& state = f.start({path}, path);
+        HealthViewer page(state, nullptr, [] { return kNow; });
+        page.resize(1000, 700);
+        page.show();
+        const QByteArray lastHourArgs =
+            R"("start":"2024-03-05T09:37:00.000Z","end":"2024-03-05T10:37:00.000Z")";
+        const QString performedAt = QString::fromStdString(
+            formatters::dateFormatMinutes().format(DateTime::utc(2024, 3, 5, 10, 36).toLocal()));
+        struct Expected {
+            QString span;
+            qsizetype requests;
+        };
+        for (const Expected& e :
+             {Expected{"Last hour", 1}, Expected{"Last 5 days", 2}, Expected{"1 year", 2}}) {
+            const qsizetype before = server.bodies().size();
+            if (e.span != QLatin1String("Last hour")) {
+                chooseSpan(page, e.span);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+            QVERIFY2(page.health().healthDataProvider.get().hasData(),
+                     errorText(page.health().healthDataProvider.get().error()).c_str());
+            QCOMPARE(server.bodies().size() - before, e.requests);
+            QVERIFY(server.bodies().last().contains(lastHourArgs));
+            QCOMPARE(page.tiles().size(), 1);
+            HealthTile* tile = page.tiles()[0];
+            QVERIFY(tile->isActive());
+            QCOMPARE(tile->summary()->text(), QStringLiteral("Passed 3 / 3 health checks"));
+            QCOMPARE(tile->summary()->performedAtText(), performedAt);
+            QStringList values;
+            for (HealthCheckRow* row : tile->summary()->tooltipPanel()->findChildren<HealthCheckRow*>()) {
+                values << row->valueText();
+            }
+            QCOMPARE(values, (QStringList{"32.8 %", "12 ms", "50.0 %"}));
+        }
+        // The long spans still draw the failed hour as it was.
+        const HealthData& year = *page.health().healthDataProvider.get().value();
+        QVERIFY(!year.getLatestMetricsForServer("a").front()->isHealthy);
     }
 
     // Three servers from in-process records: b active without CPU and memory, a terminated, c active.

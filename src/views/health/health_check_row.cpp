@@ -1,6 +1,5 @@
 #include "views/health/health_check_row.h"
 
-#include "extensions/formatters.h"
 #include "extensions/health_check_name.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
@@ -24,8 +23,7 @@ HealthCheckRow::HealthCheckRow(const ServerHealthMetric& metric, QWidget* parent
     , healthy_(metric.isHealthy)
     , icon_(new QLabel)
     , label_(new ElidedText(QString::fromStdString(formatHealthCheckName(metric.name))))
-    , value_(new ElidedText(
-          QString::fromStdString(formatters::healthMetricValueFormat().format(metric.value)))) {
+    , value_(new ElidedText(QString::fromStdString(formatHealthCheckValue(metric.name, metric.value)))) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(4);
@@ -36,7 +34,8 @@ HealthCheckRow::HealthCheckRow(const ServerHealthMetric& metric, QWidget* parent
     row->addWidget(label_, 1);
     value_->setMaxLines(1);
     value_->setAlignment(Qt::AlignRight);
-    value_->setFixedWidth(60);
+    // Wide enough for "10000 ms" and "100.0 %".
+    value_->setFixedWidth(64);
     row->addWidget(value_);
     setAccessibleName(icon_->accessibleName() + QStringLiteral(", ") + labelText() + QStringLiteral(", ") +
                       valueText());
@@ -51,10 +50,16 @@ QString HealthCheckRow::valueText() const {
     return value_->text();
 }
 
+QColor HealthCheckRow::valueColor() const {
+    return healthy_ ? palette().color(QPalette::WindowText) : DesktopColors::of(*this).red.text;
+}
+
 void HealthCheckRow::restyle() {
     const DesktopColors& colors = DesktopColors::of(*this);
     icon_->setPixmap(healthy_ ? Icons::pixmap(Icons::Kind::check, colors.green.text, kIconSize)
                               : Icons::pixmap(Icons::Kind::failure, colors.red.text, kIconSize));
+    // A failed check's reading is what the user looks for first.
+    value_->setColor(healthy_ ? QColor() : colors.red.text);
 }
 
 void HealthCheckRow::changeEvent(QEvent* event) {

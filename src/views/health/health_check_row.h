@@ -10,8 +10,9 @@ namespace corvane {
 
 class ElidedText;
 
-// One health check: passed or failed icon, its label cut with an ellipsis, and the raw value with
-// three decimals, right-aligned in a box 60 wide; a divider line along the bottom.
+// One health check: passed or failed icon, its label cut with an ellipsis, and the reading in its
+// chart's unit (red when the check failed), right-aligned in a narrow box; a divider line along the
+// bottom.
 class HealthCheckRow : public QWidget {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ public:
 
     QString labelText() const;
     QString valueText() const;
+    QColor valueColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -59,15 +59,17 @@ protected:
 
 } // namespace
 
-HealthMetricSummary::HealthMetricSummary(MetricSeries metrics, QWidget* parent)
+HealthMetricSummary::HealthMetricSummary(MetricSeries metrics, std::optional<DateTime> performedAt,
+                                         QWidget* parent)
     : QWidget(parent)
     , metrics_(std::move(metrics))
     , icon_(new QLabel)
     , text_(new QLabel) {
     const HealthCheckSummary summary = summarizeHealthChecks(metrics_);
     allPassed_ = summary.allPassed();
-    // The time the summary was made, as the checks' newest readings are that recent.
-    performedAt_ = QString::fromStdString(formatters::dateFormatMinutes().format(DateTime::now().toLocal()));
+    performedAt_ =
+        performedAt ? QString::fromStdString(formatters::dateFormatMinutes().format(performedAt->toLocal()))
+                    : QStringLiteral("\u2014");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);

@@ -1,6 +1,7 @@
 #include "views/health/health_tile.h"
 
 #include "extensions/health_data.h"
+#include "extensions/health_summary.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/charts/time_chart.h"
@@ -37,7 +38,7 @@ QHBoxLayout* chartRow(QWidget* left, QWidget* right) {
 HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWidget* parent)
     : QWidget(parent)
     , serverId_(QString::fromStdString(serverId))
-    , active_(data.isActive(serverId)) {
+    , active_(data.verdictSource().isActive(serverId)) {
     auto* column = new QVBoxLayout(this);
     // The card's margin, then its padding.
     column->setContentsMargins(2 * kMargin, 2 * kMargin, 2 * kMargin, 2 * kMargin);
@@ -53,7 +54,8 @@ HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWid
     header->addWidget(title, 1);
     QString state;
     if (active_) {
-        summary_ = new HealthMetricSummary(data.getLatestMetricsForServer(serverId));
+        HealthVerdict verdict = healthVerdict(data, serverId);
+        summary_ = new HealthMetricSummary(std::move(verdict.checks), verdict.performedAt);
         header->addWidget(summary_, 0, Qt::AlignRight | Qt::AlignVCenter);
         state = QStringLiteral("active, ") + summary_->text();
     } else {
