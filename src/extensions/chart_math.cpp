@@ -58,6 +58,23 @@ std::optional<std::size_t> hoveredStepIndex(double x, double stepSize, std::size
     return static_cast<std::size_t>(index);
 }
 
+std::optional<std::size_t> chartStepIndexOf(const DateTime& start, const DateTime& end,
+                                            int granularityMinutes, const DateTime& t) {
+    if (granularityMinutes < 1 || t < start || !(t < end)) {
+        return std::nullopt;
+    }
+    const std::int64_t step = std::int64_t{granularityMinutes} * 60'000'000;
+    const std::int64_t offset = t.microsecondsSinceEpoch() - start.microsecondsSinceEpoch();
+    if (offset % step != 0) {
+        return std::nullopt;
+    }
+    const std::int64_t index = offset / step;
+    if (index >= chartStepCount(start, end, granularityMinutes)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(index);
+}
+
 double maxValueForDBResponseTime(double largestValue) {
     const double v = largestValue;
     if (v <= 0.02) {

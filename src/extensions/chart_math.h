@@ -45,6 +45,10 @@ TimeChartSteps chartPositions(const TimeChartData& data, const DateTime& start, 
 // The index of the step under a pointer at x, or none when x lies outside the steps.
 std::optional<std::size_t> hoveredStepIndex(double x, double stepSize, std::size_t stepCount);
 
+// The index of the step that starts at t, or none when t is no step start of the span.
+std::optional<std::size_t> chartStepIndexOf(const DateTime& start, const DateTime& end,
+                                            int granularityMinutes, const DateTime& t);
+
 // The top of the database response-time scale for the largest value (seconds). Up to 0.1 the bound is
 // inclusive, above it exclusive: 0.1 gives 0.1 but 0.2 gives 0.5.
 double maxValueForDBResponseTime(double largestValue);

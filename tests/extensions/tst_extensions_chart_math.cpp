@@ -9,6 +9,7 @@ using namespace corvane;
 
 using Index = std::optional<std::size_t>;
 Q_DECLARE_METATYPE(Index)
+Q_DECLARE_METATYPE(corvane::DateTime)
 
 namespace {
 
@@ -141,6 +142,26 @@ private Q_SLOTS:
         QFETCH(Index, index);
         QCOMPARE(hoveredStepIndex(x, 10, 60), index);
         QCOMPARE(hoveredStepIndex(x, 0, 0), Index());
+    }
+
+    // The shared cursor finds a time's step in every chart of a tile.
+    void findsTheStepOfATime_data() {
+        QTest::addColumn<int>("granularity");
+        QTest::addColumn<DateTime>("t");
+        QTest::addColumn<Index>("index");
+        QTest::newRow("first minute") << 1 << at(9, 0) << Index(0);
+        QTest::newRow("last minute") << 1 << at(9, 59) << Index(59);
+        QTest::newRow("end is outside") << 1 << at(10, 0) << Index();
+        QTest::newRow("before the start") << 1 << at(8, 59) << Index();
+        QTest::newRow("not a step start") << 1 << DateTime::utc(2024, 3, 5, 9, 30, 1) << Index();
+        QTest::newRow("hourly steps, one hour") << 60 << at(9, 0) << Index(0);
+        QTest::newRow("hourly steps, a minute") << 60 << at(9, 1) << Index();
+    }
+    void findsTheStepOfATime() {
+        QFETCH(int, granularity);
+        QFETCH(DateTime, t);
+        QFETCH(Index, index);
+        QCOMPARE(chartStepIndexOf(at(9, 0), at(10, 0), granularity, t), index);
     }
 };
 

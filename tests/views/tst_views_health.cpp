@@ -12,6 +12,7 @@
 #include "views/health/health_viewer.h"
 #include "views/pages/error_page.h"
 
+#include "chart_test_support.h"
 #include "health_test_support.h"
 #include "sample_server_process.h"
 #include "view_test_support.h"
@@ -465,37 +466,69 @@ private Q_SLOTS:
         // Hovering a NaN step shows its text rather than failing.
         TimeChart* cpu = tile->cpuChart()->chart();
         QTest::mouseMove(cpu, QPoint(3, 100));
-        QCOMPARE(cpu->valuePopupText(), QStringLiteral("NaN%"));
+        QCOMPARE(cpu->valuePopupText(), QStringLiteral("NaN%, 09:37\u201309:38"));
         QVERIFY(saveScreenshot(window, "health_tile_bad_data"));
     }
 
-    void hoverPopupInTile() {
+    // Hovering one chart shows the marker at the same minute on every chart of the tile, each with
+    // its own value and the minute; the popups are windows above the tile, not cut at its edge.
+    void sharedCursor() {
         ServerHealthResult result;
         for (int m = 0; m < 60; ++m) {
             result.connectionInfos.push_back(std::const_pointer_cast<ServerHealthConnectionInfo>(
                 connections("api", minute(m), 3 + m % 5, 2, m % 2)));
             result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
                 reading("api", "corvane_database", minute(m), 0.004 + 0.0005 * m)));
+            if (m != 59) { // the newest CPU minute is missing
+                result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+                    reading("api", "corvane_cpu", minute(m), 0.25)));
+            }
+            result.metrics.push_back(std::const_pointer_cast<ServerHealthMetric>(
+                reading("api", "corvane_memory", minute(m), 0.5)));
         }
         const HealthData data = lastHour(result);
         QWidget window;
-        window.resize(900, 200);
+        window.resize(900, 380);
         auto* tile = new HealthTile(data, "api", &window);
-        tile->resize(900, 200);
+        tile->resize(900, 380);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        TimeChart* chart = tile->connectionChart()->chart();
-        QTest::mouseMove(chart, QPoint(2, 100));
-        QCOMPARE(chart->valuePopupText(), QStringLiteral("5 connections"));
-        // At the left edge the popup starts 12 left of the drawing area, inside the card's margin.
-        QWidget* popup = chart->valuePopup();
-        QCOMPARE(popup->parentWidget(), tile);
-        const QPoint areaLeft = chart->mapTo(tile, QPoint(0, int(chart->drawingArea().top())));
-        QVERIFY(popup->geometry().left() < areaLeft.x() - 12);
-        QVERIFY(popup->geometry().left() >= 0);
-        QVERIFY(saveScreenshot(window, "health_tile_hover-light"));
-        QTest::mouseMove(chart, QPoint(2, 10)); // onto the title: the read-out goes
-        QVERIFY(!chart->valuePopup());
+        TimeChart* connections = tile->connectionChart()->chart();
+        TimeChart* database = tile->databaseChart()->chart();
+        TimeChart* cpu = tile->cpuChart()->chart();
+        TimeChart* memory = tile->memoryChart()->chart();
+        const QList<TimeChart*> all{connections, database, cpu, memory};
+
+        QTest::mouseMove(connections, QPoint(2, 100));
+        QCOMPARE(connections->valuePopupText(), QStringLiteral("5 connections, 09:37\u201309:38"));
+        QCOMPARE(database->valuePopupText(), QStringLiteral("4 ms, 09:37\u201309:38"));
+        QCOMPARE(cpu->valuePopupText(), QStringLiteral("25%, 09:37\u201309:38"));
+        QCOMPARE(memory->valuePopupText(), QStringLiteral("50%, 09:37\u201309:38"));
+        for (TimeChart* chart : all) {
+            QVERIFY(chart->hoveredPosition());
+            QCOMPARE(chart->hoveredPosition()->x, chart->chartGeometry().stepSize / 2);
+        }
+        // At the left edge the popup starts 12 left of the drawing area.
+        QWidget* popup = connections->valuePopup();
+        QVERIFY(popup->isWindow());
+        QCOMPARE(popup->geometry().left() + 4, connections->mapToGlobal(QPoint(-12, 0)).x());
+
+        // The last minute, from the memory chart at the tile's right edge: CPU has no value there, so
+        // its marker shows without a popup; the memory popup reaches past the tile.
+        QTest::mouseMove(memory, QPoint(memory->width() - 1, 100));
+        QCOMPARE(connections->valuePopupText(), QStringLiteral("10 connections, 10:36\u201310:37"));
+        QVERIFY(cpu->hoveredPosition());
+        QVERIFY(!cpu->hoveredPosition()->value);
+        QVERIFY(!cpu->valuePopup());
+        QCOMPARE(memory->valuePopupText(), QStringLiteral("50%, 10:36\u201310:37"));
+        QVERIFY(memory->valuePopup()->geometry().right() > tile->mapToGlobal(QPoint(tile->width(), 0)).x());
+        QVERIFY(chart_test::saveScreenshotWithPopups(window, "health_tile_hover-light"));
+
+        QTest::mouseMove(memory, QPoint(10, 10)); // onto the title: every read-out goes
+        for (TimeChart* chart : all) {
+            QVERIFY(!chart->hoveredPosition());
+            QVERIFY(!chart->valuePopup());
+        }
     }
 
     // The page over the sample server: tiles in order, spans through the menu, refresh.
@@ -706,7 +739,7 @@ private Q_SLOTS:
         QTest::mouseMove(chart, QPoint(chart->width() / 2, 100));
         QTest::mouseMove(chart, QPoint(chart->width() / 2 + 3, 100));
         QTRY_VERIFY(chart->valuePopup());
-        QVERIFY(saveScreenshot(page, "health_page_hover-" + theme));
+        QVERIFY(chart_test::saveScreenshotWithPopups(page, "health_page_hover-" + theme));
 
         HealthMetricSummary* summary = page.tiles()[1]->summary();
         QCOMPARE(summary->text(), QStringLiteral("Failed 1 / 2 health checks"));

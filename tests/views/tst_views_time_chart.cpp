@@ -4,17 +4,21 @@
 #include "views/charts/time_chart_geometry.h"
 #include "views/charts/time_chart_legend.h"
 
+#include "chart_test_support.h"
 #include "view_test_support.h"
 
 #include <QAccessible>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 using namespace corvane;
 using namespace views_test;
+using namespace chart_test;
 
 Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(corvane::DateTime)
 
 namespace {
 
@@ -141,6 +145,49 @@ private Q_SLOTS:
         QCOMPARE(g.ticks[0].x, 95.0);
         QCOMPARE(g.ticks[0].line, QLineF(95, 101.5, 95, 104.5));
         QCOMPARE(g.ticks[0].labelRect.top(), 104.0);
+    }
+
+    // The painter draws the frame before the steps, so a full bar covers the top line.
+    void drawOrder() {
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 0), 60);
+        const TimeChartGeometry g = layout({{span.start, {6, 0, 0}}}, span, 6, QSizeF(600, 86));
+        const auto at = [&g](TimeChartLayer layer) {
+            return std::find(g.drawOrder.begin(), g.drawOrder.end(), layer) - g.drawOrder.begin();
+        };
+        QCOMPARE(at(TimeChartLayer::baseLine), 0);
+        QCOMPARE(at(TimeChartLayer::topLine), 1);
+        QVERIFY(at(TimeChartLayer::ticks) < at(TimeChartLayer::bars));
+        QCOMPARE(qsizetype(g.drawOrder.size()), 5);
+        QCOMPARE(g.bars.at(0).rect.top(), 0.0);
+
+        auto chart = makeChart({{span.start, {6, 0, 0}}}, span, 6, 1, " connections");
+        chart->resize(600, 150);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+        const QImage image = chart->grab().toImage();
+        const qreal dpr = image.devicePixelRatio();
+        // The bar's colour, not the top line's grey, on the area's first row.
+        QCOMPARE(QColor(image.pixel(int(5 * dpr), int(48 * dpr))), QColor(0x78, 0xB8, 0x56));
+        QCOMPARE(QColor(image.pixel(int(300 * dpr), int(48 * dpr))), QColor(0xFFBDBDBD));
+    }
+
+    void stepSpanLabel_data() {
+        QTest::addColumn<DateTime>("t");
+        QTest::addColumn<int>("granularity");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("minute") << DateTime::utc(2024, 3, 12, 14, 20) << 1 << "14:20\u201314:21";
+        QTest::newRow("minute across midnight")
+            << DateTime::utc(2024, 3, 12, 23, 59) << 1 << "23:59\u201300:00";
+        QTest::newRow("hour") << DateTime::utc(2024, 3, 12, 14, 0) << 60 << "Tue 12 Mar 14:00\u201315:00";
+        QTest::newRow("day") << DateTime::utc(2024, 3, 12) << 1440 << "Tue 12 Mar";
+        QTest::newRow("day before the epoch") << DateTime::utc(1969, 12, 31) << 1440 << "Wed 31 Dec";
+    }
+
+    void stepSpanLabel() {
+        QFETCH(DateTime, t);
+        QFETCH(int, granularity);
+        QFETCH(QString, label);
+        QCOMPARE(timeChartStepSpanLabel(t, granularity), label);
     }
 
     void tickLabel_data() {
@@ -297,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(timeChart->hoveredPosition());
         QCOMPARE(timeChart->hoveredPosition()->x, 5.0);
         QCOMPARE(timeChart->hoveredPosition()->value, std::optional<double>(3));
-        QCOMPARE(timeChart->valuePopupText(), QStringLiteral("3 connections"));
+        QCOMPARE(timeChart->valuePopupText(), QStringLiteral("3 connections, 10:00\u201310:01"));
 
         // A step without an entry: the marker moves there, no popup.
         QTest::mouseMove(timeChart, QPoint(300, y));
@@ -307,8 +354,13 @@ private Q_SLOTS:
 
         QTest::mouseMove(timeChart, QPoint(599, y));
         QCOMPARE(timeChart->hoveredPosition()->x, 595.0);
-        QCOMPARE(timeChart->valuePopupText(), QStringLiteral("5 connections"));
-        QVERIFY(saveScreenshot(border, "time_chart_hover_right"));
+        QCOMPARE(timeChart->valuePopupText(), QStringLiteral("5 connections, 10:59\u201311:00"));
+        // The popup is a window above the chart: nothing cuts it where it passes the right edge.
+        QWidget* popup = timeChart->valuePopup();
+        QVERIFY(popup->isWindow());
+        QVERIFY(popup->geometry().right() > border.mapToGlobal(QPoint(border.width(), 0)).x());
+        QCOMPARE(popup->geometry().top() + 4, timeChart->mapToGlobal(QPoint(0, 48 - 16)).y());
+        QVERIFY(saveScreenshotWithPopups(border, "time_chart_hover_right"));
 
         // Above the drawing area counts as leaving it.
         QTest::mouseMove(timeChart, QPoint(300, 20));
@@ -357,7 +409,7 @@ private Q_SLOTS:
         QTest::mouseMove(border.child(), QPoint(300, 100));
         QTest::mouseMove(border.child(), QPoint(12, 100));
         QVERIFY(qobject_cast<TimeChart*>(border.child())->valuePopup());
-        QVERIFY(saveScreenshot(border, dark ? "time_chart-dark" : "time_chart-light"));
+        QVERIFY(saveScreenshotWithPopups(border, dark ? "time_chart-dark" : "time_chart-light"));
         Theme::apply(Appearance::light);
     }
 };

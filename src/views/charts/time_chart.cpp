@@ -1,10 +1,13 @@
 #include "views/charts/time_chart.h"
 
 #include "extensions/date_format.h"
+#include "extensions/date_util.h"
 #include "theme/theme.h"
+#include "views/charts/chart_cursor.h"
 #include "views/charts/time_chart_legend.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -30,14 +33,15 @@ constexpr int kShadow = 4;
 class TimeChart::ValuePopup : public QWidget {
 public:
     explicit ValuePopup(QWidget* parent)
-        : QWidget(parent) {
+        : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
     QString text;
 
-    // box in the parent's coordinates; the widget adds room for the shadow.
+    // box in global coordinates; the window adds room for the shadow.
     void place(const QRectF& box) {
         box_ = box.toAlignedRect();
         setGeometry(box_.adjusted(-kShadow, -kShadow, kShadow, kShadow + 2));
@@ -68,8 +72,10 @@ private:
 TimeChart::TimeChart(Content content, TimeChartLegend* legend, QWidget* parent)
     : QWidget(parent)
     , content_(std::move(content))
-    , legend_(legend) {
+    , legend_(legend)
+    , ownCursor_(new ChartCursor(this)) {
     setMouseTracking(true);
+    setSharedCursor(ownCursor_);
     setMinimumHeight(48 + 16 + 8);
     if (legend_ != nullptr) {
         legend_->setParent(this);
@@ -89,10 +95,13 @@ QString TimeChart::formatValue(double value) const {
         formatChartValue(value, content_.valueMultiplier, content_.valueSuffix.toStdString()));
 }
 
-void TimeChart::setPopupHost(QWidget* host) {
-    popupHost_ = host;
-    delete popup_.data();
-    updatePopup();
+void TimeChart::setSharedCursor(ChartCursor* cursor) {
+    if (cursor_) {
+        disconnect(cursor_, nullptr, this, nullptr);
+    }
+    cursor_ = cursor != nullptr ? cursor : ownCursor_;
+    connect(cursor_, &ChartCursor::changed, this, &TimeChart::followCursor);
+    followCursor();
 }
 
 QWidget* TimeChart::valuePopup() const {
@@ -182,6 +191,25 @@ void TimeChart::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
+void TimeChart::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    updatePopup();
+}
+
+void TimeChart::wheelEvent(QWheelEvent* event) {
+    // The page scrolls under the pointer: the read-out of a popup standing in its own window would
+    // stay behind, so it goes until the pointer moves again.
+    clearHover();
+    QWidget::wheelEvent(event);
+}
+
+void TimeChart::hideEvent(QHideEvent* event) {
+    if (popup_) {
+        popup_->hide();
+    }
+    QWidget::hideEvent(event);
+}
+
 void TimeChart::hoverAt(QPointF pos) {
     const bool inArea = pos.y() >= box_.area.top() && pos.y() < box_.area.bottom() && pos.x() >= 0;
     if (!inArea) {
@@ -202,38 +230,63 @@ void TimeChart::hoverAt(QPointF pos) {
     if (!index || (hovered_ && *hovered_ == steps.positions[*index])) {
         return;
     }
-    hovered_ = steps.positions[*index];
-    updatePopup();
-    update();
+    // Through the cursor, so that every chart sharing it (this one too) shows the step.
+    cursor_->setTime(
+        addMinutes(content_.span.start, static_cast<std::int64_t>(*index) * content_.span.granularity));
 }
 
 void TimeChart::clearHover() {
     pointerInArea_ = false;
-    if (hovered_) {
-        hovered_.reset();
-        updatePopup();
-        update();
+    cursor_->setTime(std::nullopt);
+}
+
+void TimeChart::followCursor() {
+    const std::optional<DateTime>& time = cursor_->time();
+    const std::optional<std::size_t> index =
+        time ? chartStepIndexOf(content_.span.start, content_.span.end, content_.span.granularity, *time)
+             : std::nullopt;
+    std::optional<TimeChartPosition> position;
+    if (index) {
+        // The same position the full walk gives, without walking the span.
+        const auto n = static_cast<double>(
+            chartStepCount(content_.span.start, content_.span.end, content_.span.granularity));
+        const double stepSize = box_.area.width() / n;
+        position = TimeChartPosition{stepSize / 2 + stepSize * static_cast<double>(*index), std::nullopt};
+        if (auto it = content_.data.find(*time); it != content_.data.end()) {
+            double sum = 0;
+            for (double v : it->second) {
+                sum += v;
+            }
+            position->value = sum;
+        }
     }
+    if (position == hovered_) {
+        return;
+    }
+    hovered_ = position;
+    hoveredTime_ = index ? time : std::nullopt;
+    updatePopup();
+    update();
 }
 
 void TimeChart::updatePopup() {
-    if (!hovered_ || !hovered_->value) {
+    if (!hovered_ || !hovered_->value || !hoveredTime_ || !isVisible()) {
         if (popup_) {
             popup_->hide();
         }
         return;
     }
-    QWidget* host = popupHost_ ? popupHost_.data() : this;
     if (!popup_) {
-        popup_ = new ValuePopup(host);
+        popup_ = new ValuePopup(this);
     }
-    popup_->text = formatValue(*hovered_->value);
+    popup_->text = formatValue(*hovered_->value) + QStringLiteral(", ") +
+                   timeChartStepSpanLabel(*hoveredTime_, content_.span.granularity);
     const QFontMetricsF metrics(popup_->font());
     const QSizeF textSize(metrics.horizontalAdvance(popup_->text), metrics.height());
     const QRectF box = timeChartPopupRect(hovered_->x, textSize).translated(box_.area.topLeft());
-    popup_->place(box.translated(mapTo(host, QPoint(0, 0))));
-    popup_->raise();
+    popup_->place(box.translated(mapToGlobal(QPoint(0, 0))));
     popup_->show();
+    popup_->raise();
     popup_->update();
 }
 
@@ -248,23 +301,37 @@ void TimeChart::paintEvent(QPaintEvent* /*event*/) {
 
     p.translate(box_.area.topLeft());
     const TimeChartGeometry& g = geometry_;
-    for (const TimeChartBar& bar : g.bars) {
-        if (static_cast<std::size_t>(bar.series) < seriesBrushes_.size()) {
-            p.fillRect(bar.rect, seriesBrushes_[static_cast<std::size_t>(bar.series)]);
-        }
-    }
-    p.fillRect(g.baseLine, baseLineBrush_);
-    p.setPen(topLinePen_);
-    p.drawLine(g.topLine);
-    p.setPen(tickPen_);
-    for (const TimeChartTick& tick : g.ticks) {
-        p.drawLine(tick.line);
-    }
-    p.setPen(labelPen_);
-    p.setFont(labelFont_);
-    for (const TimeChartTick& tick : g.ticks) {
-        if (tick.labelShown) {
-            p.drawText(tick.labelRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tick.label);
+    for (const TimeChartLayer layer : g.drawOrder) {
+        switch (layer) {
+        case TimeChartLayer::baseLine:
+            p.fillRect(g.baseLine, baseLineBrush_);
+            break;
+        case TimeChartLayer::topLine:
+            p.setPen(topLinePen_);
+            p.drawLine(g.topLine);
+            break;
+        case TimeChartLayer::ticks:
+            p.setPen(tickPen_);
+            for (const TimeChartTick& tick : g.ticks) {
+                p.drawLine(tick.line);
+            }
+            break;
+        case TimeChartLayer::labels:
+            p.setPen(labelPen_);
+            p.setFont(labelFont_);
+            for (const TimeChartTick& tick : g.ticks) {
+                if (tick.labelShown) {
+                    p.drawText(tick.labelRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, tick.label);
+                }
+            }
+            break;
+        case TimeChartLayer::bars:
+            for (const TimeChartBar& bar : g.bars) {
+                if (static_cast<std::size_t>(bar.series) < seriesBrushes_.size()) {
+                    p.fillRect(bar.rect, seriesBrushes_[static_cast<std::size_t>(bar.series)]);
+                }
+            }
+            break;
         }
     }
     if (hovered_) {

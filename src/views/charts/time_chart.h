@@ -2,6 +2,7 @@
 
 #include "client/serialization/date_time.h"
 #include "extensions/chart_math.h"
+#include "views/charts/chart_cursor.h"
 #include "views/charts/time_chart_geometry.h"
 
 #include <QBrush>
@@ -40,15 +41,17 @@ public:
     // The text of a value: multiplied, rounded half away from zero, then the suffix.
     QString formatValue(double value) const;
 
-    // The popup may stand left of and above the chart; it is placed in host (an ancestor with room
-    // around the chart) instead of in the chart itself.
-    void setPopupHost(QWidget* host);
+    // Shares the hovered time with other charts (those of one tile); each chart has one of its own
+    // until given another.
+    void setSharedCursor(ChartCursor* cursor);
+    ChartCursor* sharedCursor() const { return cursor_; }
 
     const Content& content() const { return content_; }
     QRectF drawingArea() const { return box_.area; }
     const TimeChartGeometry& chartGeometry() const { return geometry_; }
     const std::optional<TimeChartPosition>& hoveredPosition() const { return hovered_; }
-    // The value popup while a step with a value is hovered, else null.
+    // The value popup while a step with a value is hovered, else null. It is a window of its own
+    // above the chart, so neither the tile nor the scroll area cuts it.
     QWidget* valuePopup() const;
     QString valuePopupText() const;
 
@@ -58,6 +61,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     class ValuePopup;
@@ -66,6 +72,7 @@ private:
     void restyle();
     void hoverAt(QPointF pos);
     void clearHover();
+    void followCursor();
     void updatePopup();
     QString describe() const;
 
@@ -75,8 +82,10 @@ private:
     TimeChartGeometry geometry_;
     QString scaleText_;
     std::optional<TimeChartPosition> hovered_;
+    std::optional<DateTime> hoveredTime_;
     bool pointerInArea_ = false;
-    QPointer<QWidget> popupHost_;
+    ChartCursor* ownCursor_;
+    QPointer<ChartCursor> cursor_;
     QPointer<ValuePopup> popup_;
 
     // Made once per theme so that painting allocates nothing per step.

@@ -81,6 +81,19 @@ std::optional<QString> timeChartTickLabel(const DateTime& t, int granularity) {
     return std::nullopt;
 }
 
+QString timeChartStepSpanLabel(const DateTime& t, int granularity) {
+    const DateTime::Fields f = t.toUtc().fields();
+    const QString day =
+        weekdayName(t) + QLatin1Char(' ') + QString::number(f.day) + QLatin1Char(' ') + monthName(f.month);
+    if (granularity >= 1440) {
+        return day;
+    }
+    const DateTime::Fields e = addMinutes(t, granularity).toUtc().fields();
+    const QString clock = twoDigits(f.hour) + QLatin1Char(':') + twoDigits(f.minute) + QChar(0x2013) +
+                          twoDigits(e.hour) + QLatin1Char(':') + twoDigits(e.minute);
+    return granularity >= 60 ? day + QLatin1Char(' ') + clock : clock;
+}
+
 TimeChartGeometry layoutTimeChart(const TimeChartData& data, const TimeChartSpan& span, double maxValue,
                                   const QSizeF& area, const QFontMetricsF& labelMetrics) {
     TimeChartGeometry g;

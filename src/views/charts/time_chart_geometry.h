@@ -43,8 +43,15 @@ struct TimeChartBar {
     int series = 0;
 };
 
+// The parts of a chart in the order they are painted: the frame first, then per step its tick, label
+// and bar, so that a bar reaching the top covers the top line.
+enum class TimeChartLayer { baseLine, topLine, ticks, labels, bars };
+
 // Everything the painter draws for one drawing area, in that area's coordinates.
 struct TimeChartGeometry {
+    std::vector<TimeChartLayer> drawOrder{TimeChartLayer::baseLine, TimeChartLayer::topLine,
+                                          TimeChartLayer::ticks, TimeChartLayer::labels,
+                                          TimeChartLayer::bars};
     QRectF baseLine; // a filled strip just under the area
     QLineF topLine;  // a hairline along the top
     std::vector<TimeChartTick> ticks;
@@ -62,6 +69,10 @@ struct TimeChartSpan {
 // ("14:30") at granularity 1, every sixth hour at 60 (the weekday at midnight, "" otherwise), the
 // first of each month at 1440 ("Mar"). Calendar fields are read in UTC.
 std::optional<QString> timeChartTickLabel(const DateTime& t, int granularity);
+
+// The time a step covers, in UTC as the axis reads: "14:20–14:21" for minutes, "Tue 12 Mar
+// 14:00–15:00" for hours, "Tue 12 Mar" for days.
+QString timeChartStepSpanLabel(const DateTime& t, int granularity);
 
 // The frame, ticks, labels and stacked bars of a chart over an area of the given size. Values are
 // stacked in list order, each bar cut at the top edge; a value that is not a number is skipped and

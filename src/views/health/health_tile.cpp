@@ -4,6 +4,7 @@
 #include "extensions/health_summary.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
+#include "views/charts/chart_cursor.h"
 #include "views/charts/time_chart.h"
 #include "views/common/elided_text.h"
 #include "views/health/connection_info_chart.h"
@@ -76,9 +77,10 @@ HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWid
         column->addSpacing(8);
         column->addLayout(chartRow(cpu_, memory_));
     }
-    // The value popups may stand beside and above their charts, inside the card's margin.
+    // Hovering one chart shows the same moment on all of them.
+    cursor_ = new ChartCursor(this);
     for (TimeChart* chart : findChildren<TimeChart*>()) {
-        chart->setPopupHost(this);
+        chart->setSharedCursor(cursor_);
     }
     if (!active_) {
         auto* dim = new QGraphicsOpacityEffect(this);

@@ -6,6 +6,7 @@
 
 namespace corvane {
 
+class ChartCursor;
 class ConnectionInfoChart;
 class HealthData;
 class HealthMetricChart;
@@ -28,6 +29,8 @@ public:
     // Null when the server lacks CPU or memory data.
     HealthMetricChart* cpuChart() const { return cpu_; }
     HealthMetricChart* memoryChart() const { return memory_; }
+    // The hovered time all the tile's charts show.
+    ChartCursor* chartCursor() const { return cursor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +43,7 @@ private:
     HealthMetricChart* database_ = nullptr;
     HealthMetricChart* cpu_ = nullptr;
     HealthMetricChart* memory_ = nullptr;
+    ChartCursor* cursor_ = nullptr;
 };
 
 } // namespace corvane
