@@ -192,8 +192,8 @@ private Q_SLOTS:
     // The first answer comes late; the filter changed meanwhile, so only the second one counts.
     void dropsASupersededFetch() {
         LoopbackServer server({500, ""});
-        server.answer("getSessionLog", {200, result({session(1, "", "", "")}), 700});
-        server.answer("getSessionLog", {200, result({session(2, "", "", "")}), 0});
+        server.answerWhen("getSessionLog", R"("filter":null)", {200, result({session(1, "", "", "")}), 700});
+        server.answerWhen("getSessionLog", R"("error":true)", {200, result({session(2, "", "", "")}), 0});
         InsightsAppFixture fixture(&server);
         SessionLogState state(*fixture.app);
         QTRY_COMPARE_WITH_TIMEOUT(server.bodies().size(), std::size_t(1), 5000);
@@ -224,9 +224,13 @@ private Q_SLOTS:
         QFETCH(QString, inBetween);
         QFETCH(QList<qint64>, shown);
         QFETCH(int, requests);
+        // The prefetch asks with no filter and the page, in "filter changed", with "slow": each gets
+        // its own answer, whichever arrives first.
+        const LoopbackServer::Answer five{200, result({session(5, "", "", "")}), 0};
         LoopbackServer server({500, ""});
-        server.answer("getSessionLog", {200, result({session(4, "", "", "")}), answeredFirst ? 0 : 300});
-        server.answer("getSessionLog", {200, result({session(5, "", "", "")}), 0});
+        server.answerWhen("getSessionLog", R"("filter":null)",
+                          {200, result({session(4, "", "", "")}), answeredFirst ? 0 : 300});
+        server.answerWhen("getSessionLog", R"("slow":true)", five);
         InsightsAppFixture fixture(&server);
         fixture.app->prefetchSessionLog();
         std::shared_ptr<SessionLogPrefetch> prefetch = fixture.app->takeSessionLogPrefetch();
@@ -237,6 +241,8 @@ private Q_SLOTS:
         }
         if (inBetween == "drop") {
             prefetch.reset();
+            // The prefetch has answered: the page's own request, asked the same, is the next one.
+            server.answerWhen("getSessionLog", R"("filter":null)", five);
         } else if (!inBetween.isEmpty()) {
             apply(fixture.app->sessionLogFilter, inBetween);
         }
@@ -244,7 +250,8 @@ private Q_SLOTS:
             resultOf(fetchSessionLogOrTake(prefetch, fixture.app->projectConfigProvider.get(),
                                            fixture.app->sessionLogFilter.sessionLogFilterProvider.get()));
         QCOMPARE(sessionIds(sessions), shown);
-        QCOMPARE(int(server.bodies().size()), requests);
+        // A prefetch still under way may reach the server after the page's own answer.
+        QTRY_COMPARE_WITH_TIMEOUT(int(server.bodies().size()), requests, 5000);
     }
 
     // The page built after a prefetch takes it (one request); its refresh asks anew. No prefetch is
@@ -252,7 +259,6 @@ private Q_SLOTS:
     void pageTakesThePrefetch() {
         LoopbackServer server({500, ""});
         server.answer("getSessionLog", {200, result({session(4, "", "", "")}), 200});
-        server.answer("getSessionLog", {200, result({session(6, "", "", "")}), 0});
         InsightsAppFixture fixture(&server);
         fixture.app->prefetchSessionLog();
         SessionLogState state(*fixture.app);
@@ -260,6 +266,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
         QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{4});
         QCOMPARE(server.bodies().size(), std::size_t(1));
+        // The one request has answered: the refresh, asked the same, is the next one.
+        server.answer("getSessionLog", {200, result({session(6, "", "", "")}), 0});
         state.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
         QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{6});

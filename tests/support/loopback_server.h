@@ -6,7 +6,6 @@
 #include <httplib.h>
 
 #include <chrono>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -37,7 +36,7 @@ public:
     LoopbackServer()
         : LoopbackServer(Answer{200, std::string(), 0, 0}) {}
 
-    // fallback answers every request that no queued answer (answer()) is for.
+    // fallback answers every request that no answer() or answerWhen() is for.
     explicit LoopbackServer(Answer fallback)
         : fallback_(std::move(fallback)) {
         server_.set_tcp_nodelay(true); // else about 40 ms per request
@@ -80,7 +79,7 @@ public:
     int port() const { return port_; }
     std::string host() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
 
-    // The answer to every request without a queued one.
+    // The answer to every request that no answer() or answerWhen() is for.
     void setAnswer(int status, std::string body, std::chrono::milliseconds delay = {},
                    std::chrono::milliseconds trickle = {}) {
         std::lock_guard lock(mutex_);
@@ -88,11 +87,27 @@ public:
                            static_cast<int>(trickle.count())};
     }
 
-    // Queues an answer for the endpoint method named in the body's "method": each call takes the next
-    // one, and the last keeps serving once the queue is down to it.
+    // The answer to every call of the endpoint method named in the body's "method", in place of any
+    // earlier one for it. Answers go by what was asked, never by the order calls arrive in: two calls
+    // that can race must differ in their arguments (answerWhen), or the test waits for the first
+    // before it changes the answer for the next.
     void answer(const std::string& method, Answer answer) {
         std::lock_guard lock(mutex_);
-        queued_[method].push_back(std::move(answer));
+        byMethod_[method] = std::move(answer);
+    }
+
+    // The answer to the calls of method whose body contains argumentText (for example
+    // R"("filter":null)"), in place of any earlier one for the same text. Tried before the method's
+    // plain answer, in the order given.
+    void answerWhen(const std::string& method, const std::string& argumentText, Answer answer) {
+        std::lock_guard lock(mutex_);
+        for (Matched& matched : byArgument_) {
+            if (matched.method == method && matched.argumentText == argumentText) {
+                matched.answer = std::move(answer);
+                return;
+            }
+        }
+        byArgument_.push_back(Matched{method, argumentText, std::move(answer)});
     }
 
     std::vector<Request> requests() const {
@@ -117,15 +132,14 @@ private:
                                     request.get_header_value("authorization"),
                                     request.get_header_value("content-type"),
                                     request.get_header_value("content-length")});
-        const auto queue = queued_.find(methodOf(request.body));
-        if (queue == queued_.end() || queue->second.empty()) {
-            return fallback_;
+        const std::string method = methodOf(request.body);
+        for (const Matched& matched : byArgument_) {
+            if (matched.method == method && request.body.find(matched.argumentText) != std::string::npos) {
+                return matched.answer;
+            }
         }
-        Answer answer = queue->second.front();
-        if (queue->second.size() > 1) {
-            queue->second.pop_front();
-        }
-        return answer;
+        const auto plain = byMethod_.find(method);
+        return plain == byMethod_.end() ? fallback_ : plain->second;
     }
 
     static std::string methodOf(const std::string& body) {
@@ -143,7 +157,13 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     Answer fallback_;
-    std::map<std::string, std::deque<Answer>> queued_;
+    struct Matched {
+        std::string method;
+        std::string argumentText;
+        Answer answer;
+    };
+    std::map<std::string, Answer> byMethod_;
+    std::vector<Matched> byArgument_;
     std::vector<Request> requests_;
 };
 
