@@ -554,6 +554,11 @@ private Q_SLOTS:
         const Run help = cli({"--help"});
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage: corvane-cli"));
+        // Every exit status the program uses, as the README lists them.
+        for (const char* status : {"0 on success", "1 on a failure", "2 on a usage error",
+                                   "3 when the server could not be reached"}) {
+            QVERIFY2(help.out.simplified().contains(QLatin1String(status)), status);
+        }
     }
 
     void version() {

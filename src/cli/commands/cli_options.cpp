@@ -175,7 +175,9 @@ std::string CliOptions::usage() {
            "                              simplified unless --full; with --package, the editor target of\n"
            "                              each frame of that project\n"
            "\n"
-           "Exit status: 0 on success, 1 on a failure (one line on standard error), 2 on a usage error.\n";
+           "Exit status: 0 on success; 1 on a failure (one line on standard error); 2 on a usage error;\n"
+           "3 when the server could not be reached (refused or timed-out connection, or an HTTP status\n"
+           "without an exception record), with one line naming the address or the status.\n";
 }
 
 } // namespace corvane::cli
