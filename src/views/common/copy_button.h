@@ -17,7 +17,6 @@ public:
     // what: the thing copied, as the button's name reads it ("Message", "Stack Trace").
     CopyButton(const QString& text, const QString& what, QWidget* parent = nullptr);
 
-    const QString& copiedText() const { return text_; }
     // True from a click until the confirmation goes.
     bool showsCopied() const;
 

@@ -21,8 +21,8 @@ DoneDialog::DoneDialog(const QString& title, int width, const QMargins& contentM
 
     auto* buttons = new QDialogButtonBox;
     buttons->setContentsMargins(16, 8, 16, 16);
-    done_ = buttons->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
-    done_->setDefault(true);
+    QPushButton* done = buttons->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole);
+    done->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }

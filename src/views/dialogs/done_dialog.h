@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace corvane {
@@ -16,7 +15,6 @@ public:
 
     // The content column: blocks take the full width, 8 pixels apart.
     QVBoxLayout* content() const { return content_; }
-    QPushButton* doneButton() const { return done_; }
 
     // Shows the dialog modal over its window (open(), no event loop of its own); it deletes itself
     // when closed.
@@ -27,7 +25,6 @@ public Q_SLOTS:
 
 private:
     QVBoxLayout* content_;
-    QPushButton* done_;
 };
 
 } // namespace corvane

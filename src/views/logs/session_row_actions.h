@@ -24,7 +24,6 @@ class SessionRowActions : public QObject {
 public:
     explicit SessionRowActions(SessionLogTable* table);
 
-    QAction* copySummaryAction() const { return copySummary_; }
     QAction* exportAction() const { return export_; }
 
     // Replaces the platform's save dialog (tests).

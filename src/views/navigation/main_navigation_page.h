@@ -8,8 +8,7 @@ namespace corvane {
 
 class AppState;
 
-// The page shown for a main destination. The sessions and health pages replace their placeholders
-// here when they land.
+// The page shown for a main destination (an empty one for `database`, which nothing selects).
 QWidget* createMainNavigationPage(MainNavigation page, AppState& state, QWidget* parent);
 
 } // namespace corvane

@@ -87,10 +87,6 @@ void NavigationRail::addDestination(Icons::Kind icon, const QString& label) {
     }
 }
 
-int NavigationRail::selectedIndex() const {
-    return group_->checkedId();
-}
-
 void NavigationRail::setSelectedIndex(int index) {
     if (QAbstractButton* button = group_->button(index)) {
         button->setChecked(true);

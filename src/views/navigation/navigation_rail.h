@@ -16,7 +16,6 @@ public:
     explicit NavigationRail(QWidget* parent = nullptr);
 
     void addDestination(Icons::Kind icon, const QString& label);
-    int selectedIndex() const;
     void setSelectedIndex(int index);
 
 Q_SIGNALS:

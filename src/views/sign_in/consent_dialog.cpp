@@ -32,15 +32,15 @@ ConsentDialog::ConsentDialog(QWidget* parent)
 
     auto* buttons = new QDialogButtonBox;
     buttons->setContentsMargins(16, 0, 16, 16);
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     accept_ = buttons->addButton(QStringLiteral("Accept Terms"), QDialogButtonBox::AcceptRole);
-    cancel_->setAutoDefault(false);
+    cancel->setAutoDefault(false);
     accept_->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setTabOrder(message, cancel_);
-    setTabOrder(cancel_, accept_);
+    setTabOrder(message, cancel);
+    setTabOrder(cancel, accept_);
 }
 
 void showConsentDialog(QWidget* parent, std::function<void(bool)> onResult) {

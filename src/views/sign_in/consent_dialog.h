@@ -17,11 +17,9 @@ public:
     explicit ConsentDialog(QWidget* parent);
 
     QPushButton* acceptButton() const { return accept_; }
-    QPushButton* cancelButton() const { return cancel_; }
 
 private:
     QPushButton* accept_;
-    QPushButton* cancel_;
 };
 
 // Shows the consent dialog modal over parent's window without waiting for it; once it is closed,
