@@ -135,6 +135,34 @@ std::string prettyPath(std::string_view path, std::string_view workingDirectory)
     return relativeComponents <= absoluteComponents ? joined(relative, false) : joined(target, true);
 }
 
+// A file URI of a Windows path as that path: "file:///C:/srv/a.js" is "C:\\srv\\a.js" and
+// "file://host/share/a.js" is "\\\\host\\share\\a.js". Such a path never lies under the tool's working
+// directory, so it is shown whole. None for other file URIs.
+std::optional<std::string> windowsPath(std::string_view rest) {
+    std::string path;
+    if (rest.starts_with("//")) {
+        const std::size_t slash = rest.find('/', 2);
+        const std::string_view host = rest.substr(2, slash == std::string_view::npos ? slash : slash - 2);
+        if (!host.empty() && host != "localhost") {
+            path = "//" + std::string(host) + uriPath(rest);
+        }
+    }
+    if (path.empty()) {
+        path = uriPath(rest);
+        if (path.size() < 3 || path[0] != '/' || !isAsciiLetter(path[1]) || path[2] != ':' ||
+            (path.size() > 3 && path[3] != '/')) {
+            return std::nullopt;
+        }
+        path.erase(0, 1);
+    }
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path;
+}
+
 } // namespace
 
 StackFrame::StackFrame(std::string uri, std::optional<int> line, std::optional<int> column,
@@ -174,6 +202,11 @@ std::string StackFrame::library(std::string_view workingDirectory) const {
     }
     if (kind == "file" || kind.empty()) {
         const std::size_t skip = kind.empty() ? 0 : kind.size() + 1;
+        if (kind == "file") {
+            if (std::optional<std::string> windows = windowsPath(std::string_view(uri_).substr(skip))) {
+                return *windows;
+            }
+        }
         const std::string path = uriPath(std::string_view(uri_).substr(skip));
         return path.empty() ? std::string() : prettyPath(path, workingDirectory);
     }

@@ -1,6 +1,8 @@
 #include "extensions/stack_trace_parser.h"
 
-#include <charconv>
+#include "extensions/browser_frame_parser.h"
+#include "extensions/trace_line.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,48 +11,14 @@ namespace corvane {
 
 namespace {
 
+using namespace trace_line;
+
 constexpr std::string_view asyncGap = "===== asynchronous gap ===========================";
 constexpr std::string_view asyncSuspension = "<asynchronous suspension>";
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool startsWithBytes(std::string_view text, std::size_t pos, std::string_view bytes) {
-    return text.substr(pos, bytes.size()) == bytes;
-}
-
-// Byte length of the white-space character at pos (the \s class of the trace pattern, which
-// includes the Unicode spaces), or 0 when there is none.
-std::size_t spaceLength(std::string_view text, std::size_t pos) {
-    if (pos >= text.size()) {
-        return 0;
-    }
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
-        return 1;
-    }
-    if (startsWithBytes(text, pos, "\xC2\xA0")) {
-        return 2;
-    }
-    static constexpr std::string_view threeByteSpaces[] = {"\xE1\x9A\x80", "\xE2\x80\xA8", "\xE2\x80\xA9",
-                                                           "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
-                                                           "\xEF\xBB\xBF"};
-    for (std::string_view space : threeByteSpaces) {
-        if (startsWithBytes(text, pos, space)) {
-            return 3;
-        }
-    }
-    if (startsWithBytes(text, pos, "\xE2\x80") && pos + 2 < text.size()) {
-        const auto last = static_cast<unsigned char>(text[pos + 2]);
-        return last >= 0x80 && last <= 0x8A ? 3 : 0; // U+2000..U+200A
-    }
-    return 0;
-}
-
 // Trimming also removes NEXT LINE (U+0085), which the \s class does not contain.
 std::size_t trimSpaceLength(std::string_view text, std::size_t pos) {
-    return startsWithBytes(text, pos, "\xC2\x85") ? 2 : spaceLength(text, pos);
+    return text.substr(pos, 2) == "\xC2\x85" ? 2 : spaceLength(text, pos);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -94,45 +62,6 @@ std::vector<std::string_view> splitLines(std::string_view text) {
         lines.push_back(withoutCarriageReturn(text.substr(start, end - start)));
         start = end + 1;
     }
-}
-
-bool allDigits(std::string_view text) {
-    if (text.empty()) {
-        return false;
-    }
-    for (char c : text) {
-        if (!isDigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<int> readNumber(std::string_view digits) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool isHex(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// A URI is unreadable when it holds control characters or a malformed percent escape.
-bool readableUri(std::string_view uri) {
-    for (std::size_t i = 0; i < uri.size(); ++i) {
-        const auto c = static_cast<unsigned char>(uri[i]);
-        if (c < 0x20 || c == 0x7F) {
-            return false;
-        }
-        if (c == '%' && (i + 2 >= uri.size() || !isHex(uri[i + 1]) || !isHex(uri[i + 2]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 StackFrame ellipsisFrame() {
@@ -227,78 +156,96 @@ struct CompactParts {
     std::string_view member;
 };
 
-// "<uri> [<line>[:<column>]] <member>", fields separated by white space.
-std::optional<CompactParts> splitCompactLine(std::string_view line) {
-    CompactParts parts;
-    std::size_t pos = 0;
-    while (pos < line.size() && spaceLength(line, pos) == 0) {
-        ++pos;
-    }
-    parts.uri = line.substr(0, pos);
-    if (parts.uri.empty() || spaceLength(line, pos) == 0) {
-        return std::nullopt;
-    }
+// End of the run of white space at pos, and how many characters it holds.
+std::size_t skipSpace(std::string_view line, std::size_t pos, std::size_t& count) {
+    count = 0;
     while (std::size_t n = spaceLength(line, pos)) {
         pos += n;
+        ++count;
     }
-    std::size_t end = pos;
+    return pos;
+}
+
+// "12" or "12:5": what a compact line holds where its member should be when it has none.
+bool isPositionText(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    return allDigits(text.substr(0, colon)) &&
+           (colon == std::string_view::npos || allDigits(text.substr(colon + 1)));
+}
+
+// "<uri> <line>[:<column>]  <member>" or "<uri>  <member>": the member follows two or more
+// white-space characters.
+std::optional<CompactParts> splitCompactLine(std::string_view line) {
+    CompactParts parts;
+    std::size_t uriEnd = 0;
+    while (uriEnd < line.size() && spaceLength(line, uriEnd) == 0) {
+        ++uriEnd;
+    }
+    parts.uri = line.substr(0, uriEnd);
+    std::size_t gap = 0;
+    const std::size_t afterUri = skipSpace(line, uriEnd, gap);
+    if (parts.uri.empty() || gap == 0) {
+        return std::nullopt;
+    }
+    std::size_t end = afterUri;
     while (end < line.size() && isDigit(line[end])) {
         ++end;
     }
-    if (end > pos) {
+    if (end > afterUri) {
         std::size_t numbersEnd = end;
-        std::size_t columnStart = end;
         if (end < line.size() && line[end] == ':') {
-            columnStart = end + 1;
-            numbersEnd = columnStart;
+            numbersEnd = end + 1;
             while (numbersEnd < line.size() && isDigit(line[numbersEnd])) {
                 ++numbersEnd;
             }
         }
-        const bool wellFormed = numbersEnd > columnStart || columnStart == end;
-        std::size_t memberStart = numbersEnd;
-        while (std::size_t n = spaceLength(line, memberStart)) {
-            memberStart += n;
-        }
-        if (wellFormed && memberStart > numbersEnd && memberStart < line.size()) {
-            parts.lineDigits = line.substr(pos, end - pos);
-            if (numbersEnd > columnStart) {
-                parts.columnDigits = line.substr(columnStart, numbersEnd - columnStart);
+        std::size_t memberGap = 0;
+        const std::size_t memberStart = skipSpace(line, numbersEnd, memberGap);
+        if (numbersEnd != end + 1 && memberGap >= 2 && memberStart < line.size()) {
+            parts.lineDigits = line.substr(afterUri, end - afterUri);
+            if (numbersEnd > end) {
+                parts.columnDigits = line.substr(end + 1, numbersEnd - end - 1);
             }
-            pos = memberStart;
+            parts.member = line.substr(memberStart);
+            return parts;
         }
     }
-    if (pos >= line.size()) {
+    if (gap < 2 || afterUri >= line.size() || isPositionText(line.substr(afterUri))) {
         return std::nullopt;
     }
-    parts.member = line.substr(pos);
+    parts.member = line.substr(afterUri);
     return parts;
 }
 
-StackFrame parseCompactLine(std::string_view line) {
-    if (line == "...") {
-        return ellipsisFrame();
-    }
-    const std::optional<CompactParts> parts = splitCompactLine(line);
-    if (!parts) {
-        return StackFrame::unparsed(std::string(line));
-    }
-    return makeFrame(line, parts->uri, parts->lineDigits, parts->columnDigits, parts->member);
-}
+// One line, read in whichever form it is in.
+struct LineReading {
+    std::optional<StackFrame> frame; // none: the line names no frame
+    bool runtimeForm = true;         // false: read as a browser's or the compact form
+};
 
-// The compact form is recognised by its first line, which must carry a line number. A text with
-// any line in the runtime's form ("#<n> ...") is read as that, so a leading message line cannot
-// turn a runtime trace into garbage.
-bool isCompactTrace(const std::vector<std::string_view>& lines) {
-    for (std::string_view line : lines) {
-        if (line.starts_with('#')) {
-            return false;
+LineReading readLine(std::string_view line) {
+    if (line == "...") {
+        return {ellipsisFrame()};
+    }
+    if (line.starts_with('#')) {
+        return {parseRuntimeLine(line)};
+    }
+    using Outcome = BrowserFrameParser::Outcome;
+    for (const auto parse : {&BrowserFrameParser::parseAtLine, &BrowserFrameParser::parseMemberAtLine}) {
+        BrowserFrameParser::Reading reading = parse(line);
+        if (reading.outcome != Outcome::notThisForm) {
+            return {std::move(reading.frame), false};
         }
     }
-    const std::optional<CompactParts> parts = splitCompactLine(lines.front());
-    return parts && !parts->lineDigits.empty();
+    if (const std::optional<CompactParts> parts = splitCompactLine(line)) {
+        return {makeFrame(line, parts->uri, parts->lineDigits, parts->columnDigits, parts->member), false};
+    }
+    return {StackFrame::unparsed(std::string(line))};
 }
 
+// Each line is read on its own, so one trace may mix the forms and no line is lost, except:
+// a browser's "at" trace opens with the error's message (the lines before its first "at" line
+// that are no frame), and the runtime cuts its last line short inside ".dart".
 void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
     std::vector<std::string_view> lines;
     for (std::string_view line : splitLines(trimmed(text))) {
@@ -306,21 +253,22 @@ void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
             lines.push_back(line);
         }
     }
-    if (lines.empty()) {
-        return;
+    std::size_t firstAtLine = 0;
+    while (firstAtLine < lines.size() && !BrowserFrameParser::isAtLine(lines[firstAtLine])) {
+        ++firstAtLine;
     }
-    if (isCompactTrace(lines)) {
-        for (std::string_view line : lines) {
-            frames.push_back(parseCompactLine(line));
+    if (firstAtLine == lines.size()) {
+        firstAtLine = 0;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineReading reading = readLine(lines[i]);
+        if (!reading.frame || (i < firstAtLine && reading.frame->isUnparsed())) {
+            continue;
         }
-        return;
-    }
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        frames.push_back(parseRuntimeLine(lines[i]));
-    }
-    // The runtime sometimes cuts the last line short inside ".dart".
-    if (!lines.back().ends_with(".da")) {
-        frames.push_back(parseRuntimeLine(lines.back()));
+        if (i + 1 == lines.size() && reading.runtimeForm && lines[i].ends_with(".da")) {
+            continue;
+        }
+        frames.push_back(std::move(*reading.frame));
     }
 }
 
@@ -335,8 +283,11 @@ StackTrace StackTraceParser::parse(std::string_view text) {
         if (lineEnd == std::string_view::npos) {
             lineEnd = text.size();
         }
-        if (withoutCarriageReturn(text.substr(lineStart, lineEnd - lineStart)) == asyncGap) {
-            parseSingleTrace(text.substr(partStart, lineStart - partStart), frames);
+        // The gap may be glued to the end of the part's last line.
+        const std::string_view line = withoutCarriageReturn(text.substr(lineStart, lineEnd - lineStart));
+        if (line.ends_with(asyncGap)) {
+            const std::size_t gapStart = lineStart + line.size() - asyncGap.size();
+            parseSingleTrace(text.substr(partStart, gapStart - partStart), frames);
             partStart = lineEnd + 1;
         }
         lineStart = lineEnd + 1;
