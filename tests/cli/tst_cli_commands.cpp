@@ -496,10 +496,11 @@ private Q_SLOTS:
     }
 
     void trace_data() {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<QString>("expected");
         QTest::newRow("simplified, with editor targets")
-            << QStringList{"--package", "shop_server"}
+            << "folding.txt" << QStringList{"--package", "shop_server"}
             << "OrderEndpoint._validate\tpackage:shop_server/src/endpoints/order.dart "
                "51:7\tlib/src/endpoints/order.dart:51:7\n"
                "OrderEndpoint.create\tpackage:shop_server/src/endpoints/order.dart "
@@ -510,24 +511,58 @@ private Q_SLOTS:
                "40:9\tlib/src/generated/order.dart:40:9\n"
                "Server.start.<fn>\tpackage:corvane/src/server/server.dart 180:3\n";
         QTest::newRow("another project's name gives no targets")
-            << QStringList{"--package", "other"}
+            << "folding.txt" << QStringList{"--package", "other"}
             << "OrderEndpoint._validate\tpackage:shop_server/src/endpoints/order.dart 51:7\n"
                "OrderEndpoint.create\tpackage:shop_server/src/endpoints/order.dart 12:5\n"
                "OrderRepository.insert\tpackage:shop_server/src/data/order_repository.dart 33:11\n"
                "Order.fromJson\tpackage:shop_server/src/generated/order.dart 40:9\n"
                "Server.start.<fn>\tpackage:corvane/src/server/server.dart 180:3\n";
+        // Browsers' traces stay whole when simplified, and none of their frames is a link.
+        QTest::newRow("at lines after a message") << "v8.txt" << QStringList{"--package", "shop_server"}
+                                                  << "Cart.total\thttps://shop.example/app.js 31:9\n"
+                                                     "list.<fn>.map\thttps://shop.example/app.js 12:3\n"
+                                                     "Object.checkout\tC:\\srv\\shop\\checkout.js 8:14\n"
+                                                     "JSON.parse\tnative\n"
+                                                     "eval\thttps://shop.example/app.js 40:5\n"
+                                                     "render\twasm://wasm/00a1b2c3 1:497\n"
+                                                     "<fn>\thttps://shop.example/app.js 7:2\n";
+        QTest::newRow("member@location lines") << "member_at.txt" << QStringList{"--package", "shop_server"}
+                                               << "Cart.total\thttps://shop.example/app.js 31:9\n"
+                                                  "checkout.<fn>\thttps://shop.example/app.js 12:3\n"
+                                                  "total\thttps://shop.example/app.js 5:6\n"
+                                                  "run\thttps://shop.example/app.js 12\n"
+                                                  "<fn>\thttps://shop.example/app.js 3\n"
+                                                  "render\thttps://shop.example/app.wasm 1:497\n"
+                                                  "<fn>\thttps://shop.example/app.js 7:2\n";
+        QTest::newRow("compact lines without line numbers")
+            << "compact_shapes.txt" << QStringList{"--package", "shop_server"}
+            << "print\tdart:core\n"
+               "OrderEndpoint.create\tpackage:shop_server/src/endpoints/order.dart 12:5\t"
+               "lib/src/endpoints/order.dart:12:5\n"
+               "lib/cart.dart 10:11\tunparsed\n";
+        QTest::newRow("chained parts with a glued gap")
+            << "chained_glued.txt" << QStringList{"--package", "shop_server"}
+            << "OrderEndpoint.create\tpackage:shop_server/src/endpoints/order.dart 12:5\t"
+               "lib/src/endpoints/order.dart:12:5\n"
+               "Session.run\tpackage:corvane/src/server/session.dart 64:5\n"
+               "main\t/home/dev/shop/shop_server/bin/main.dart 9:3\n";
     }
     void trace() {
+        QFETCH(QString, file);
         QFETCH(QStringList, flags);
         QFETCH(QString, expected);
-        QFile fixture(QStringLiteral(CORVANE_FIXTURES) + "/stack_traces/folding.txt");
+        QFile fixture(QStringLiteral(CORVANE_FIXTURES) + "/stack_traces/" + file);
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         const QByteArray text = fixture.readAll();
         const Run run = cli(QStringList{"trace"} + flags, dir_.path(), text);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, expected);
+    }
 
-        const Run full = cli({"trace", "--full"}, dir_.path(), text);
+    void traceFull() {
+        QFile fixture(QStringLiteral(CORVANE_FIXTURES) + "/stack_traces/folding.txt");
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const Run full = cli({"trace", "--full"}, dir_.path(), fixture.readAll());
         QCOMPARE(full.exitCode, 0);
         const QStringList lines = full.out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 12);

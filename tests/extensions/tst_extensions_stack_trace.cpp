@@ -42,6 +42,15 @@ QStringList describe(const StackTrace& trace) {
     return out;
 }
 
+// One line per frame, innermost first: "member  location" (what the panel and the CLI show).
+QStringList shown(const StackTrace& trace) {
+    QStringList out;
+    for (const StackFrame& frame : trace.frames()) {
+        out << QString::fromStdString(frame.member() + "  " + frame.location(projectDir));
+    }
+    return out;
+}
+
 std::string lines(std::initializer_list<std::string_view> parts) {
     std::string text;
     for (std::string_view part : parts) {
@@ -87,6 +96,33 @@ private Q_SLOTS:
                    "lib/src/jobs/cleanup.dart|7|1|CleanupJob.run",
                    "|-|-|...",
                };
+        QTest::newRow("at lines after a two-line message")
+            << "v8.txt"
+            << QStringList{"https://shop.example/app.js|31|9|Cart.total",
+                           "https://shop.example/app.js|12|3|list.<fn>.map",
+                           "file:///C:/srv/shop/checkout.js|8|14|Object.checkout",
+                           "native|-|-|JSON.parse",
+                           "https://shop.example/app.js|40|5|eval",
+                           "wasm://wasm/00a1b2c3|1|497|render",
+                           "https://shop.example/app.js|7|2|<fn>"};
+        QTest::newRow("member@location lines")
+            << "member_at.txt" << QStringList{"https://shop.example/app.js|31|9|Cart.total",
+                                              "https://shop.example/app.js|12|3|checkout.<fn>",
+                                              "https://shop.example/app.js|5|6|total",
+                                              "https://shop.example/app.js|12|-|run",
+                                              "https://shop.example/app.js|3|-|<fn>",
+                                              "https://shop.example/app.wasm|1|497|render",
+                                              "https://shop.example/app.js|7|2|<fn>"};
+        QTest::newRow("chained parts with a gap glued to a line")
+            << "chained_glued.txt"
+            << QStringList{"package:shop_server/src/endpoints/order.dart|12|5|OrderEndpoint.create",
+                           "package:corvane/src/server/session.dart|64|5|Session.run",
+                           "file:///home/dev/shop/shop_server/bin/main.dart|9|3|main"};
+        QTest::newRow("compact form opening without a line number")
+            << "compact_shapes.txt"
+            << QStringList{"dart:core|-|-|print",
+                           "package:shop_server/src/endpoints/order.dart|12|5|OrderEndpoint.create",
+                           "unparsed|lib/cart.dart 10:11", "dart:async|-|-|_CustomZone.runUnary"};
     }
     void parsesFixtures() {
         QFETCH(QString, file);
@@ -138,6 +174,246 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QStringList, frames);
         QCOMPARE(describe(StackTrace::parse(text.toStdString())), frames);
+    }
+
+    // V8 and JavaScriptCore: "at" lines, shown as member and location.
+    void parsesAtLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("member and URL position")
+            << "    at Cart.total (https://shop.example/app.js:31:9)"
+            << QStringList{"Cart.total  https://shop.example/app.js 31:9"};
+        QTest::newRow("line without column") << "    at Cart.total (https://shop.example/app.js:31)"
+                                             << QStringList{"Cart.total  https://shop.example/app.js 31"};
+        QTest::newRow("no member is <fn>") << "    at https://shop.example/app.js:7:2"
+                                           << QStringList{"<fn>  https://shop.example/app.js 7:2"};
+        QTest::newRow("<anonymous> inside a member is <fn>")
+            << "    at list.<anonymous>.map (https://shop.example/app.js:3:4)"
+            << QStringList{"list.<fn>.map  https://shop.example/app.js 3:4"};
+        QTest::newRow("(anonymous function) is <fn>")
+            << "    at (anonymous function) (https://shop.example/app.js:3:4)"
+            << QStringList{"<fn>  https://shop.example/app.js 3:4"};
+        QTest::newRow("alias is dropped")
+            << "    at Object.checkout [as run] (https://shop.example/app.js:8:14)"
+            << QStringList{"Object.checkout  https://shop.example/app.js 8:14"};
+        QTest::newRow("native has no line")
+            << "    at JSON.parse (native)" << QStringList{"JSON.parse  native"};
+        QTest::newRow("eval takes its origin's position")
+            << "    at eval (eval at load (https://shop.example/app.js:40:5), <anonymous>:1:1)"
+            << QStringList{"eval  https://shop.example/app.js 40:5"};
+        QTest::newRow("nested evals take the outermost origin")
+            << "    at eval (eval at run (eval at load (https://shop.example/app.js:40:5), <anonymous>:3:1), "
+               "<anonymous>:1:1)"
+            << QStringList{"eval  https://shop.example/app.js 40:5"};
+        QTest::newRow("WebAssembly offset is the column")
+            << "    at render (wasm://wasm/00a1b2c3:wasm-function[42]:0x1f0)"
+            << QStringList{"render  wasm://wasm/00a1b2c3 1:497"};
+        QTest::newRow("WebAssembly without a name is its index")
+            << "    at wasm://wasm/00a1b2c3:wasm-function[42]:0x1f0"
+            << QStringList{"42  wasm://wasm/00a1b2c3 1:497"};
+        QTest::newRow("JavaScriptCore tab") << "\tat total (https://shop.example/app.js:1:2)"
+                                            << QStringList{"total  https://shop.example/app.js 1:2"};
+        QTest::newRow("message lines before the first at line are no frames")
+            << "Error: out of stock\n  item 7 of the order\n    at Cart.total "
+               "(https://shop.example/app.js:31:9)"
+            << QStringList{"Cart.total  https://shop.example/app.js 31:9"};
+        QTest::newRow("at line with nothing after it is skipped")
+            << "Error\n    at \n    at f (https://shop.example/app.js:1:1)\n    at"
+            << QStringList{"f  https://shop.example/app.js 1:1"};
+        QTest::newRow("unreadable location is unparsed, the rest parses")
+            << "    at f (https://shop.example/app.js:1:1)\n    at Array.map (<anonymous>)\n"
+               "    at g (https://shop.example/app.js:99999999999:1)"
+            << QStringList{"f  https://shop.example/app.js 1:1", "    at Array.map (<anonymous>)  unparsed",
+                           "    at g (https://shop.example/app.js:99999999999:1)  unparsed"};
+        QTest::newRow("frames of other forms before the first at line stay")
+            << "#0 main (dart:core/main.dart:1:1)\n    at f (https://shop.example/app.js:1:1)"
+            << QStringList{"main  dart:core/main.dart 1:1", "f  https://shop.example/app.js 1:1"};
+    }
+    void parsesAtLines() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, frames);
+        QCOMPARE(shown(StackTrace::parse(text.toStdString())), frames);
+    }
+
+    // Paths in browsers' locations are file locations; URLs stay as they are.
+    void readsScriptLocations_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("absolute POSIX path, inside the project")
+            << "    at f (/home/dev/shop/shop_server/web/app.js:3:4)"
+            << "file:///home/dev/shop/shop_server/web/app.js"
+            << "web/app.js 3:4";
+        QTest::newRow("absolute POSIX path elsewhere") << "    at f (/srv/app.js:3:4)"
+                                                       << "file:///srv/app.js"
+                                                       << "/srv/app.js 3:4";
+        QTest::newRow("relative path") << "    at f (web/app.js:3:4)"
+                                       << "web/app.js"
+                                       << "web/app.js 3:4";
+        QTest::newRow("Windows drive path") << "    at f (C:\\srv\\app.js:3:4)"
+                                            << "file:///C:/srv/app.js"
+                                            << "C:\\srv\\app.js 3:4";
+        QTest::newRow("Windows share path") << "    at f (\\\\host\\share\\app.js:3:4)"
+                                            << "file://host/share/app.js"
+                                            << "\\\\host\\share\\app.js 3:4";
+        QTest::newRow("path with a percent sign") << "    at f (/srv/100%/app.js:3:4)"
+                                                  << "file:///srv/100%25/app.js"
+                                                  << "/srv/100%/app.js 3:4";
+        QTest::newRow("URL with a port") << "f@http://localhost:8080/app.js:3:4"
+                                         << "http://localhost:8080/app.js"
+                                         << "http://localhost:8080/app.js 3:4";
+        QTest::newRow("URL of another scheme") << "    at f (node:internal/modules/run:3:4)"
+                                               << "node:internal/modules/run"
+                                               << "node:internal/modules/run 3:4";
+    }
+    void readsScriptLocations() {
+        QFETCH(QString, line);
+        QFETCH(QString, uri);
+        QFETCH(QString, location);
+        const StackTrace trace = StackTrace::parse(line.toStdString());
+        QCOMPARE(trace.frames().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(trace.frames()[0].uri()), uri);
+        QCOMPARE(QString::fromStdString(trace.frames()[0].location(projectDir)), location);
+    }
+
+    // SpiderMonkey and Safari: "member@location" lines.
+    void parsesMemberAtLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("member and URL position")
+            << "Cart.total@https://shop.example/app.js:31:9"
+            << QStringList{"Cart.total  https://shop.example/app.js 31:9"};
+        QTest::newRow("leading dot is dropped") << ".load@https://shop.example/app.js:1:2"
+                                                << QStringList{"load  https://shop.example/app.js 1:2"};
+        QTest::newRow("empty member is <fn>")
+            << "@https://shop.example/app.js:1:2" << QStringList{"<fn>  https://shop.example/app.js 1:2"};
+        QTest::newRow("parameters are dropped") << "total(3, \"x@y\")@https://shop.example/app.js:5:6"
+                                                << QStringList{"total  https://shop.example/app.js 5:6"};
+        QTest::newRow("closure step") << "load/<@https://shop.example/app.js:1:1"
+                                      << QStringList{"load.<fn>  https://shop.example/app.js 1:1"};
+        QTest::newRow("two closure steps") << "a/b</<@https://shop.example/app.js:1:1"
+                                           << QStringList{"a.<fn>.<fn>  https://shop.example/app.js 1:1"};
+        QTest::newRow("named closure step") << "a/.name<@https://shop.example/app.js:1:1"
+                                            << QStringList{"a.<fn>  https://shop.example/app.js 1:1"};
+        QTest::newRow("eval takes its origin's line") << "run@https://shop.example/app.js line 12 > eval:1:1"
+                                                      << QStringList{"run  https://shop.example/app.js 12"};
+        QTest::newRow("Function and nested evals take the outermost origin")
+            << "run@https://shop.example/app.js line 12 > eval line 2 > Function:1:1"
+            << QStringList{"run  https://shop.example/app.js 12"};
+        QTest::newRow("line without column")
+            << "f@https://shop.example/app.js:31:" << QStringList{"f  https://shop.example/app.js 31"};
+        QTest::newRow("column without line has neither")
+            << "f@https://shop.example/app.js::9" << QStringList{"f  https://shop.example/app.js"};
+        QTest::newRow("bare location is <fn>")
+            << "https://shop.example/app.js:31:9" << QStringList{"<fn>  https://shop.example/app.js 31:9"};
+        QTest::newRow("member with spaces") << "global code@https://shop.example/app.js:2:1"
+                                            << QStringList{"global code  https://shop.example/app.js 2:1"};
+        QTest::newRow("native code is skipped")
+            << "[native code]\nforEach@[native code]\nf@https://shop.example/app.js:1:1"
+            << QStringList{"f  https://shop.example/app.js 1:1"};
+        QTest::newRow("WebAssembly offset is the column")
+            << "render@https://shop.example/app.wasm:wasm-function[42]:0x1f0"
+            << QStringList{"render  https://shop.example/app.wasm 1:497"};
+        QTest::newRow("WebAssembly without a name is its index")
+            << "@https://shop.example/app.wasm:wasm-function[42]:0x1f0"
+            << QStringList{"42  https://shop.example/app.wasm 1:497"};
+        QTest::newRow("lines without @ and position are unparsed, the rest parses")
+            << ".load\n.load@dart:async/zone.dart\nf@https://shop.example/app.js:1:1"
+            << QStringList{".load  unparsed", ".load@dart:async/zone.dart  unparsed",
+                           "f  https://shop.example/app.js 1:1"};
+        QTest::newRow("package frame")
+            << "f@package:shop_server/src/a.dart:3:4" << QStringList{"f  package:shop_server/src/a.dart 3:4"};
+    }
+    void parsesMemberAtLines() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, frames);
+        QCOMPARE(shown(StackTrace::parse(text.toStdString())), frames);
+    }
+
+    // URI, optionally " line[:column]", two or more white-space characters, member.
+    void parsesCompactLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("no line number on the first line")
+            << "dart:core  print\npackage:a/b.dart 10:11  main"
+            << QStringList{"dart:core|-|-|print", "package:a/b.dart|10|11|main"};
+        QTest::newRow("line without column")
+            << "lib/cart.dart 10    Cart.total" << QStringList{"lib/cart.dart|10|-|Cart.total"};
+        QTest::newRow("position without member is unparsed")
+            << "lib/cart.dart 10:11\ndart:core  print"
+            << QStringList{"unparsed|lib/cart.dart 10:11", "dart:core|-|-|print"};
+        QTest::newRow("position after a wide gap is no member")
+            << "lib/cart.dart    10:11" << QStringList{"unparsed|lib/cart.dart    10:11"};
+        QTest::newRow("one space before the member is not compact")
+            << "lib/cart.dart 10:11 Cart.total" << QStringList{"unparsed|lib/cart.dart 10:11 Cart.total"};
+        QTest::newRow("closures are rewritten")
+            << "lib/cart.dart 1:2  Cart.<anonymous closure>" << QStringList{"lib/cart.dart|1|2|Cart.<fn>"};
+    }
+    void parsesCompactLines() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, frames);
+        QCOMPARE(describe(StackTrace::parse(text.toStdString())), frames);
+    }
+
+    void splitsChainedParts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("frames");
+        const QString gap = "===== asynchronous gap ===========================";
+        QTest::newRow("gap glued to a runtime line")
+            << "#0 f (dart:core/a.dart:1)" + gap + "\n#0 g (package:a/b.dart:2)"
+            << QStringList{"dart:core/a.dart|1|-|f", "package:a/b.dart|2|-|g"};
+        QTest::newRow("gap glued to a line ending in CR LF")
+            << "#0 f (dart:core/a.dart:1)" + gap + "\r\n#0 g (package:a/b.dart:2)\r\n"
+            << QStringList{"dart:core/a.dart|1|-|f", "package:a/b.dart|2|-|g"};
+        QTest::newRow("gap glued to a compact line")
+            << "dart:core  print" + gap + "\nlib/a.dart 1:2  main"
+            << QStringList{"dart:core|-|-|print", "lib/a.dart|1|2|main"};
+        QTest::newRow("parts of different forms")
+            << "    at f (https://shop.example/app.js:1:1)\n" + gap + "\nf@https://shop.example/b.js:2:2"
+            << QStringList{"https://shop.example/app.js|1|1|f", "https://shop.example/b.js|2|2|f"};
+        QTest::newRow("gap text inside a line does not split")
+            << "#0 f (dart:core/a.dart:1)" + gap + "x"
+            << QStringList{"unparsed|#0 f (dart:core/a.dart:1)" + gap + "x"};
+    }
+    void splitsChainedParts() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, frames);
+        QCOMPARE(describe(StackTrace::parse(text.toStdString())), frames);
+    }
+
+    // Every line of a text in no known form, or of mixed forms, is a frame or an unparsed frame,
+    // in the order of the text.
+    void keepsEveryLineOfMixedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("frames");
+        QTest::newRow("unknown text")
+            << "Something failed\nwhile saving: disk full\n  see the log"
+            << QStringList{"unparsed|Something failed", "unparsed|while saving: disk full",
+                           "unparsed|  see the log"};
+        QTest::newRow("every form in one text")
+            << "#0 main (dart:core/main.dart:1:1)\nnot a frame\nf@https://shop.example/a.js:2:3\n"
+               "lib/cart.dart 4:5  Cart.total\n.load\n#1 g (package:a/b.dart:6)"
+            << QStringList{
+                   "dart:core/main.dart|1|1|main", "unparsed|not a frame", "https://shop.example/a.js|2|3|f",
+                   "lib/cart.dart|4|5|Cart.total", "unparsed|.load",       "package:a/b.dart|6|-|g"};
+    }
+    void keepsEveryLineOfMixedText() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, frames);
+        QCOMPARE(describe(StackTrace::parse(text.toStdString())), frames);
+    }
+
+    // No frame of a browser's trace is core or of the framework's packages.
+    void simplifyLeavesBrowserTracesUnchanged_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("at lines") << "v8.txt";
+        QTest::newRow("member@location lines") << "member_at.txt";
+    }
+    void simplifyLeavesBrowserTracesUnchanged() {
+        QFETCH(QString, file);
+        const StackTrace trace = StackTrace::parse(fixture(file.toUtf8().constData()));
+        QCOMPARE(trace.frames().size(), std::size_t(7));
+        QCOMPARE(describe(trace.simplified(projectDir)), describe(trace));
     }
 
     void rewritesMembers_data() {
@@ -205,6 +481,12 @@ private Q_SLOTS:
             << "file:///home/my%20shop/bin/main.dart" << 2 << 0 << "/home/my shop/"
             << "bin/main.dart 2"
             << "-" << false;
+        QTest::newRow("file of a Windows drive") << "file:///C:/srv/app.js" << 3 << 4 << "/w"
+                                                 << "C:\\srv\\app.js 3:4"
+                                                 << "-" << false;
+        QTest::newRow("file of a Windows share") << "file://host/share/app.js" << 0 << 0 << "/w"
+                                                 << "\\\\host\\share\\app.js"
+                                                 << "-" << false;
         QTest::newRow("no scheme, relative") << "lib/src/a.dart" << 3 << 1 << "/p"
                                              << "lib/src/a.dart 3:1"
                                              << "-" << false;
@@ -303,6 +585,15 @@ private Q_SLOTS:
         QTest::newRow("file of the project")
             << "#0 f (file:///home/dev/shop/shop_server/lib/a.dart:3)" << false << "";
         QTest::newRow("unparsed") << "package:shop_server/a.dart" << false << "";
+        QTest::newRow("at line of the server package")
+            << "    at f (package:shop_server/src/a.dart:3:4)" << true << "lib/src/a.dart:3:4";
+        QTest::newRow("member@location line of the server package")
+            << "f@package:shop_server/src/a.dart:3:" << true << "lib/src/a.dart:3";
+        QTest::newRow("script URL naming the package later")
+            << "    at f (https://shop.example/package:shop_server/a.js:3:4)" << false << "";
+        QTest::newRow("script path of the project")
+            << "f@/home/dev/shop/shop_server/lib/a.js:3:4" << false << "";
+        QTest::newRow("script of another package") << "    at f (package:shelf/a.dart:3:4)" << false << "";
     }
     void linksFramesOfTheServerPackage() {
         QFETCH(QString, line);
@@ -358,6 +649,57 @@ private Q_SLOTS:
         QTest::newRow("white space") << TextMaker([] { return "#0" + std::string(mb, ' ') + "f (a)"; }) << 1;
         QTest::newRow("compact with wide gap")
             << TextMaker([] { return "a 1:1" + std::string(mb, '\t') + "x"; }) << 1;
+        QTest::newRow("nested eval origins") << TextMaker([] {
+            std::string text = "    at eval (";
+            for (std::size_t i = 0; i < mb / 16; ++i) {
+                text += "eval at f (";
+            }
+            text += "https://a/b.js:1:1";
+            for (std::size_t i = 0; i < mb / 16; ++i) {
+                text += "), <anonymous>:1:1";
+            }
+            return text + ")";
+        }) << 1;
+        QTest::newRow("eval origins without ends") << TextMaker([] {
+            std::string text = "    at eval (";
+            for (std::size_t i = 0; i < mb / 16; ++i) {
+                text += "eval at f ( ";
+            }
+            return text + ")";
+        }) << 1;
+        QTest::newRow("aliases without ends") << TextMaker([] {
+            std::string text = "    at f";
+            for (std::size_t i = 0; i < mb / 8; ++i) {
+                text += " [as g";
+            }
+            return text + " (https://a/b.js:1:1)";
+        }) << 1;
+        QTest::newRow("open parameter lists before @")
+            << TextMaker([] { return std::string(mb, '(') + "@https://a/b.js:1:1"; }) << 1;
+        QTest::newRow("many @ and slashes") << TextMaker([] {
+            return std::string(mb / 2, '/') + std::string(mb / 2, '@') + "https://a/b.js:1:1";
+        }) << 1;
+        QTest::newRow("many eval words") << TextMaker([] {
+            std::string text = "f@https://a/b.js";
+            for (std::size_t i = 0; i < mb / 16; ++i) {
+                text += " line 12 >";
+            }
+            return text + ":1:1";
+        }) << 1;
+        QTest::newRow("many WebAssembly markers") << TextMaker([] {
+            std::string text = "f@https://a/b.wasm";
+            for (std::size_t i = 0; i < mb / 16; ++i) {
+                text += ":wasm-function[";
+            }
+            return text + "1]:0x1";
+        }) << 1;
+        QTest::newRow("many short at lines") << TextMaker([] {
+            std::string text = "Error\n";
+            for (std::size_t i = 0; i < mb / 32; ++i) {
+                text += "    at f (https://a/b.js:1:1)\n";
+            }
+            return text;
+        }) << int(mb / 32);
         QTest::newRow("many short lines") << TextMaker([] {
             std::string text;
             for (std::size_t i = 0; i < mb / 16; ++i) {
