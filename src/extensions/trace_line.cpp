@@ -50,8 +50,11 @@ std::size_t spaceLength(std::string_view text, std::size_t pos) {
         return 0;
     }
     const auto c = static_cast<unsigned char>(text[pos]);
-    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
-        return 1;
+    if (c < 0x80) {
+        return c == ' ' || (c >= 0x09 && c <= 0x0D) ? 1 : 0;
+    }
+    if (c != 0xC2 && c != 0xE1 && c != 0xE2 && c != 0xE3 && c != 0xEF) {
+        return 0; // no other lead byte starts a space
     }
     if (startsWithBytes(text, pos, "\xC2\xA0")) {
         return 2;
