@@ -221,6 +221,7 @@ std::optional<CompactParts> splitCompactLine(std::string_view line) {
 struct LineReading {
     std::optional<StackFrame> frame; // none: the line names no frame
     bool runtimeForm = true;         // false: read as a browser's or the compact form
+    bool atLine = false;
 };
 
 LineReading readLine(std::string_view line) {
@@ -231,11 +232,13 @@ LineReading readLine(std::string_view line) {
         return {parseRuntimeLine(line)};
     }
     using Outcome = BrowserFrameParser::Outcome;
-    for (const auto parse : {&BrowserFrameParser::parseAtLine, &BrowserFrameParser::parseMemberAtLine}) {
-        BrowserFrameParser::Reading reading = parse(line);
-        if (reading.outcome != Outcome::notThisForm) {
-            return {std::move(reading.frame), false};
-        }
+    BrowserFrameParser::Reading reading = BrowserFrameParser::parseAtLine(line);
+    if (reading.outcome != Outcome::notThisForm) {
+        return {std::move(reading.frame), false, true};
+    }
+    reading = BrowserFrameParser::parseMemberAtLine(line);
+    if (reading.outcome != Outcome::notThisForm) {
+        return {std::move(reading.frame), false};
     }
     if (const std::optional<CompactParts> parts = splitCompactLine(line)) {
         return {makeFrame(line, parts->uri, parts->lineDigits, parts->columnDigits, parts->member), false};
@@ -244,31 +247,35 @@ LineReading readLine(std::string_view line) {
 }
 
 // Each line is read on its own, so one trace may mix the forms and no line is lost, except:
-// a browser's "at" trace opens with the error's message (the lines before its first "at" line
-// that are no frame), and the runtime cuts its last line short inside ".dart".
+// a browser's "at" trace opens with the error's message (the lines before its first "at" frame
+// that are neither frames nor "at" lines), and the runtime cuts its last line short inside ".dart".
 void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
+    std::vector<LineReading> readings;
     std::vector<std::string_view> lines;
+    std::size_t firstAtFrame = std::string_view::npos;
     for (std::string_view line : splitLines(trimmed(text))) {
-        if (!line.empty() && line != asyncSuspension) {
-            lines.push_back(line);
-        }
-    }
-    std::size_t firstAtLine = 0;
-    while (firstAtLine < lines.size() && !BrowserFrameParser::isAtLine(lines[firstAtLine])) {
-        ++firstAtLine;
-    }
-    if (firstAtLine == lines.size()) {
-        firstAtLine = 0;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        LineReading reading = readLine(lines[i]);
-        if (!reading.frame || (i < firstAtLine && reading.frame->isUnparsed())) {
+        if (line.empty() || line == asyncSuspension) {
             continue;
         }
-        if (i + 1 == lines.size() && reading.runtimeForm && lines[i].ends_with(".da")) {
+        readings.push_back(readLine(line));
+        lines.push_back(line);
+        const LineReading& reading = readings.back();
+        if (firstAtFrame == std::string_view::npos && reading.atLine && reading.frame &&
+            !reading.frame->isUnparsed()) {
+            firstAtFrame = readings.size() - 1;
+        }
+    }
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        LineReading& reading = readings[i];
+        if (!reading.frame) {
             continue;
         }
-        frames.push_back(std::move(*reading.frame));
+        const bool message = firstAtFrame != std::string_view::npos && i < firstAtFrame &&
+                             reading.frame->isUnparsed() && !reading.atLine;
+        const bool cutShort = i + 1 == readings.size() && reading.runtimeForm && lines[i].ends_with(".da");
+        if (!message && !cutShort) {
+            frames.push_back(std::move(*reading.frame));
+        }
     }
 }
 

@@ -225,6 +225,15 @@ private Q_SLOTS:
                "    at g (https://shop.example/app.js:99999999999:1)"
             << QStringList{"f  https://shop.example/app.js 1:1", "    at Array.map (<anonymous>)  unparsed",
                            "    at g (https://shop.example/app.js:99999999999:1)  unparsed"};
+        QTest::newRow("unreadable at line before the first frame stays")
+            << "Error: out of stock\n    at async Promise.all (index 0)\n    at f "
+               "(https://shop.example/app.js:1:1)"
+            << QStringList{"    at async Promise.all (index 0)  unparsed",
+                           "f  https://shop.example/app.js 1:1"};
+        QTest::newRow("a word at at the start of a line opens no message")
+            << "Checkout failed\nat least one item is needed\n#0 main (dart:core/main.dart:1:1)"
+            << QStringList{"Checkout failed  unparsed", "at least one item is needed  unparsed",
+                           "main  dart:core/main.dart 1:1"};
         QTest::newRow("frames of other forms before the first at line stay")
             << "#0 main (dart:core/main.dart:1:1)\n    at f (https://shop.example/app.js:1:1)"
             << QStringList{"main  dart:core/main.dart 1:1", "f  https://shop.example/app.js 1:1"};

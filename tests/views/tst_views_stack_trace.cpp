@@ -150,6 +150,11 @@ private Q_SLOTS:
         QTest::newRow("other package")
             << "#0      handler (package:shelf/src/server.dart:4:2)" << true << true << "" << -1 << -1;
         QTest::newRow("no project") << order << false << true << "" << -1 << -1;
+        QTest::newRow("browser frame of a URL")
+            << "    at Cart.total (https://shop.example/app.js:31:9)" << true << true << "" << -1 << -1;
+        QTest::newRow("browser frame of the server package")
+            << "total@package:shop_server/src/cart.dart:31:9" << true << true << "lib/src/cart.dart" << 31
+            << 9;
     }
 
     void clickOpensEditor() {
