@@ -39,6 +39,15 @@ AppState::AppState(Preferences& prefs, StartupState startup, PlatformHelpers* pl
 }
 
 void AppState::rememberChoices() {
+    if (const std::optional<QString> name = prefs_.themeMode()) {
+        if (const std::optional<ThemeMode> mode = themeModeFromName(name->toStdString())) {
+            themeModeProvider.set(*mode);
+        }
+    }
+    connect(&themeModeProvider, &CellBase::changed, this, [this] {
+        prefs_.setThemeMode(QString::fromLatin1(themeModeName(themeModeProvider.get()).data()));
+    });
+
     if (const std::optional<QString> span = prefs_.healthSpan()) {
         for (const HealthDateRange& preset : HealthDateRange::presets()) {
             if (QString::fromStdString(preset.name) == *span) {

@@ -11,6 +11,7 @@ const QString kWindowGeometry = QStringLiteral("window/geometry");
 const QString kSessionSplitter = QStringLiteral("sessions/splitter");
 const QString kSessionColumnWidths = QStringLiteral("sessions/column_widths");
 const QString kHealthSpan = QStringLiteral("health/span");
+const QString kThemeMode = QStringLiteral("appearance/theme");
 const QString kSessionFilterGroup = QStringLiteral("session_filter");
 const QString kSessionFollowGroup = QStringLiteral("session_follow");
 
@@ -108,6 +109,19 @@ std::optional<QString> Preferences::healthSpan() const {
 
 void Preferences::setHealthSpan(const QString& name) {
     settings_->setValue(kHealthSpan, name);
+    flush();
+}
+
+std::optional<QString> Preferences::themeMode() const {
+    const QString name = settings_->value(kThemeMode).toString();
+    if (name == QLatin1String("system") || name == QLatin1String("light") || name == QLatin1String("dark")) {
+        return name;
+    }
+    return std::nullopt;
+}
+
+void Preferences::setThemeMode(const QString& name) {
+    settings_->setValue(kThemeMode, name);
     flush();
 }
 

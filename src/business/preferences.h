@@ -44,6 +44,10 @@ public:
     std::optional<QString> healthSpan() const;
     void setHealthSpan(const QString& name);
 
+    // The window's theme choice: "system", "light" or "dark"; none when never chosen (or unknown).
+    std::optional<QString> themeMode() const;
+    void setThemeMode(const QString& name);
+
     // The Open / Slow / Error choices of the session filter, per project (by its path).
     struct SessionFilterChoices {
         bool open = false;

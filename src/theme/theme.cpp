@@ -1,9 +1,10 @@
 #include "theme/theme.h"
 
+#include "theme/corvane_style.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace corvane {
@@ -51,7 +52,13 @@ Appearance Theme::systemAppearance(const QPalette& platformPalette, const QByteA
     return appearanceOf(platformPalette);
 }
 
-Appearance Theme::resolve(ThemeMode mode, Appearance system) {
+Appearance Theme::resolve(ThemeMode mode, Appearance system, const QByteArray& override) {
+    if (override == "light") {
+        return Appearance::light;
+    }
+    if (override == "dark") {
+        return Appearance::dark;
+    }
     switch (mode) {
     case ThemeMode::light:
         return Appearance::light;
@@ -77,8 +84,8 @@ QPalette Theme::palette(Appearance appearance) {
 }
 
 void Theme::apply(Appearance appearance) {
-    if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (!qobject_cast<CorvaneStyle*>(QApplication::style())) {
+        QApplication::setStyle(new CorvaneStyle);
     }
     QApplication::setPalette(palette(appearance));
     // Qt hands the change to child widgets itself but reaches windows only through their platform
@@ -107,6 +114,10 @@ QColor Theme::divider(const QPalette& palette) {
 
 QColor Theme::card(const QPalette& palette) {
     return appearanceOf(palette) == Appearance::dark ? QColor(0x2A, 0x2A, 0x2A) : Qt::white;
+}
+
+QColor Theme::controlOutline(const QPalette& palette) {
+    return appearanceOf(palette) == Appearance::dark ? QColor(0x8A, 0x8A, 0x8A) : QColor(0x76, 0x76, 0x76);
 }
 
 QColor Theme::mutedText(const QPalette& palette) {

@@ -22,12 +22,14 @@ public:
     // palette taken before ours is applied, since Qt 6.4 reports no colour scheme.
     static Appearance systemAppearance(const QPalette& platformPalette, const QByteArray& override);
 
-    // The appearance in use: an explicit theme mode wins over the system's.
-    static Appearance resolve(ThemeMode mode, Appearance system);
+    // The appearance in use: CORVANE_THEME's value (override) wins, for screenshots and tests; then
+    // the user's theme choice; then the system's.
+    static Appearance resolve(ThemeMode mode, Appearance system, const QByteArray& override = {});
 
     static QPalette palette(Appearance appearance);
 
-    // Fusion with the palette of the given appearance, for the whole application.
+    // Fusion (with our control outlines) and the palette of the given appearance, for the whole
+    // application.
     static void apply(Appearance appearance);
 
     static Appearance appearanceOf(const QPalette& palette);
@@ -37,6 +39,9 @@ public:
     static QColor surface(const QPalette& palette);
     static QColor divider(const QPalette& palette);
     static QColor card(const QPalette& palette);
+    // The outline of controls (check boxes, text fields, drop-downs, buttons): at least 3:1 against
+    // the window, the cards and the text fields' own background.
+    static QColor controlOutline(const QPalette& palette);
     // Secondary text: paths, small print, locations that are not links.
     static QColor mutedText(const QPalette& palette);
 

@@ -215,6 +215,7 @@ private Q_SLOTS:
                      "Clear the search = Esc", "Select the previous or next session = Up, Down",
                      "Open the chosen row of the inspector = Return",
                      "Copy the selected session's summary = Ctrl+C, Ctrl+Ins", "Close a dialog = Esc",
+                     "Choose the appearance: System, Light or Dark = Ctrl+Shift+T",
                      "Show the keyboard shortcuts = F1, ?"}));
     }
 

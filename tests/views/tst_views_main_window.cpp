@@ -1,6 +1,8 @@
+#include "views/common/theme_cross_fade.h"
 #include "views/dialogs/project_manager_dialog.h"
 #include "views/health/health_viewer.h"
 #include "views/logs/log_viewer.h"
+#include "views/navigation/appearance_menu.h"
 #include "views/navigation/corvane_gui_app.h"
 #include "views/navigation/home.h"
 #include "views/navigation/project_selector.h"
@@ -9,11 +11,16 @@
 #include "view_test_support.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -213,6 +220,71 @@ private Q_SLOTS:
         QVERIFY(visibleLabel(&window, "No project configured"));
         QVERIFY(!window.findChild<ProjectSelector*>()->isVisible());
         QVERIFY(!button(&window, "Sessions"));
+    }
+
+    // The status bar's Appearance menu and the window's key both reach the choice; any way of
+    // choosing applies it live with a cross-fade and keeps it for the next start.
+    void appearanceChoice_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("status bar menu, accessible toggle") << QStringLiteral("menu");
+        QTest::newRow("window key") << QStringLiteral("key");
+    }
+
+    void appearanceChoice() {
+        QFETCH(QString, way);
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
+        AppState& state = f.start({path}, path);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
+        window.resize(1000, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(Theme::appearanceOf(window), Appearance::light);
+
+        QAction* dark = nullptr;
+        if (way == QLatin1String("menu")) {
+            QToolButton* appearance = nullptr;
+            for (QToolButton* b : window.findChildren<QToolButton*>()) {
+                if (b->text() == QLatin1String("Appearance") && b->isVisible()) {
+                    appearance = b;
+                }
+            }
+            QVERIFY(appearance && appearance->menu());
+            const QList<QAction*> actions = appearance->menu()->actions();
+            QCOMPARE(actions.size(), 3);
+            QCOMPARE(actions[0]->text(), QStringLiteral("System"));
+            QVERIFY(actions[0]->isChecked());
+            dark = actions[2];
+            QCOMPARE(dark->text(), QStringLiteral("Dark"));
+            // What a screen reader's Toggle does: the action's state changes, no trigger.
+            dark->setChecked(true);
+        } else {
+            QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+            QMenu* menu = window.appearanceMenu();
+            QTRY_VERIFY(menu->isVisible());
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+            QTRY_VERIFY(!menu->isVisible());
+        }
+        QCOMPARE(state.themeModeProvider.get(), ThemeMode::dark);
+        QCOMPARE(Theme::appearanceOf(window), Appearance::dark);
+        // The old picture fades out over the new palette, then goes.
+        auto* fade = window.findChild<ThemeCrossFade*>();
+        QVERIFY(fade);
+        QVERIFY(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<ThemeCrossFade*>(), 2000);
+        // Kept for the next start: another reader of the same file sees it.
+        QSettings other(f.dir.path() + "/prefs.ini", QSettings::IniFormat);
+        QCOMPARE(other.value("appearance/theme").toString(), QStringLiteral("dark"));
+        Fixture again;
+        QFile::copy(f.dir.path() + "/prefs.ini", again.dir.path() + "/prefs.ini");
+        again.prefs.settings().sync();
+        AppState& restarted = again.start();
+        QCOMPARE(restarted.themeModeProvider.get(), ThemeMode::dark);
+        state.themeModeProvider.set(ThemeMode::system);
     }
 
     void screenshots_data() {

@@ -3,10 +3,15 @@
 #include "accounts/session_manager.h"
 #include "business/app_state.h"
 #include "business/preferences.h"
+#include "views/common/theme_cross_fade.h"
+#include "views/navigation/appearance_menu.h"
 #include "views/navigation/home.h"
+#include "views/navigation/main_shortcuts.h"
 #include "views/navigation/sign_in_page.h"
 #include "views/navigation/system_appearance_watcher.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -29,6 +34,15 @@ CorvaneGuiApp::CorvaneGuiApp(AppState& state, SessionManager& session, account::
             applyTheme();
         });
     }
+
+    // The theme choice, from any page and before signing in: a key opens it at the top of the window.
+    appearanceMenu_ = new AppearanceMenu(state_, this);
+    auto* chooseAppearance = new QAction(mainShortcutDescription(MainShortcut::appearance), this);
+    chooseAppearance->setShortcuts(mainShortcutKeys(MainShortcut::appearance));
+    chooseAppearance->setShortcutContext(Qt::WindowShortcut);
+    connect(chooseAppearance, &QAction::triggered, this,
+            [this] { appearanceMenu_->popup(mapToGlobal(QPoint(width() / 2, 0))); });
+    addAction(chooseAppearance);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +77,13 @@ void CorvaneGuiApp::rememberGeometry() {
 }
 
 void CorvaneGuiApp::applyTheme() {
-    Theme::apply(Theme::resolve(state_.themeModeProvider.get(), systemAppearance_));
+    const Appearance appearance =
+        Theme::resolve(state_.themeModeProvider.get(), systemAppearance_, qgetenv("CORVANE_THEME"));
+    if (isVisible() && appearance != Theme::appearanceOf(QApplication::palette())) {
+        ThemeCrossFade::run([appearance] { Theme::apply(appearance); });
+    } else {
+        Theme::apply(appearance);
+    }
 }
 
 void CorvaneGuiApp::showPageForUser() {

@@ -10,6 +10,7 @@
 namespace corvane {
 
 class AppState;
+class AppearanceMenu;
 class SessionManager;
 class SystemAppearanceWatcher;
 namespace account {
@@ -36,6 +37,7 @@ public:
 
     // The page shown now: a SignInPage or a Home.
     QWidget* currentPage() const { return page_; }
+    AppearanceMenu* appearanceMenu() const { return appearanceMenu_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,6 +54,7 @@ private:
     Appearance systemAppearance_;
     std::uint64_t listenerId_ = 0;
     QPointer<QWidget> page_;
+    AppearanceMenu* appearanceMenu_ = nullptr;
 };
 
 } // namespace corvane

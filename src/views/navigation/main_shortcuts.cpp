@@ -39,6 +39,8 @@ QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut) {
         return {QKeySequence(Qt::CTRL | Qt::Key_L)};
     case MainShortcut::search:
         return merged({QKeySequence(Qt::CTRL | Qt::Key_F)}, QKeySequence::keyBindings(QKeySequence::Find));
+    case MainShortcut::appearance:
+        return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)};
     }
     return {};
 }
@@ -61,6 +63,8 @@ QString mainShortcutDescription(MainShortcut shortcut) {
         return QStringLiteral("Follow new sessions live (on or off)");
     case MainShortcut::search:
         return QStringLiteral("Search the sessions");
+    case MainShortcut::appearance:
+        return QStringLiteral("Choose the appearance: System, Light or Dark");
     }
     return {};
 }
@@ -82,6 +86,8 @@ std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
     entries.push_back({QStringLiteral("Copy the selected session's summary"),
                        QKeySequence::keyBindings(QKeySequence::Copy)});
     entries.push_back({QStringLiteral("Close a dialog"), {QKeySequence(Qt::Key_Escape)}});
+    entries.push_back(
+        {mainShortcutDescription(MainShortcut::appearance), mainShortcutKeys(MainShortcut::appearance)});
     entries.push_back({mainShortcutDescription(MainShortcut::shortcutSheet),
                        mainShortcutKeys(MainShortcut::shortcutSheet)});
     return entries;

@@ -18,7 +18,8 @@ enum class MainShortcut {
     shortcutSheet,
     exportSession,
     follow,
-    search
+    search,
+    appearance
 };
 
 QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut);

@@ -7,6 +7,8 @@
 #include "util/text.h"
 #include "views/common/icons.h"
 #include "views/dialogs/project_manager_dialog.h"
+#include "views/navigation/appearance_menu.h"
+#include "views/navigation/main_shortcuts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -42,6 +44,16 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     projectName_->setFont(Theme::titleSmall(font()));
     row->addWidget(projectName_);
     row->addStretch(1);
+    auto* appearance = new QToolButton;
+    appearance->setText(QStringLiteral("Appearance"));
+    appearance->setToolTip(mainShortcutDescription(MainShortcut::appearance) + QStringLiteral(" (") +
+                           shortcutKeysText(mainShortcutKeys(MainShortcut::appearance)) +
+                           QStringLiteral(")"));
+    appearance->setAutoRaise(true);
+    appearance->setPopupMode(QToolButton::InstantPopup);
+    appearance->setMenu(new AppearanceMenu(state_, appearance));
+    row->addWidget(appearance);
+    row->addSpacing(8);
     if (session_) {
         notRemembered_ = new QLabel(QStringLiteral("Sign-in not remembered"));
         notRemembered_->setToolTip(QStringLiteral(

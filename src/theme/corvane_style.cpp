@@ -1,0 +1,78 @@
+#include "theme/corvane_style.h"
+
+#include "theme/theme.h"
+
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+namespace corvane {
+
+CorvaneStyle::CorvaneStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    // A control showing focus keeps Fusion's highlighted frame (text fields whenever they have focus,
+    // the others when it came by keyboard); disabled ones stay faint.
+    const bool hasFocus = option->state & State_HasFocus;
+    const bool showsFocus =
+        hasFocus && (element == PE_FrameLineEdit || (option->state & State_KeyboardFocusChange));
+    if (showsFocus || !(option->state & State_Enabled)) {
+        return;
+    }
+    const QColor outline = Theme::controlOutline(option->palette);
+    // The same rectangles as Fusion's frames, so the outline replaces theirs exactly.
+    switch (element) {
+    case PE_IndicatorCheckBox: {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->translate(0.5, 0.5);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(outline);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        return;
+    }
+    case PE_IndicatorRadioButton: {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(outline);
+        painter->drawEllipse(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+        return;
+    }
+    case PE_FrameLineEdit: {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(outline);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2.0, 2.0);
+        painter->restore();
+        return;
+    }
+    case PE_PanelButtonCommand: {
+        // Flat (auto-raised) buttons draw no frame at rest, and get none here; a default button keeps
+        // its highlighted one.
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            if (button->features & (QStyleOptionButton::Flat | QStyleOptionButton::DefaultButton)) {
+                return;
+            }
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->translate(0.5, -0.5);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(outline);
+        painter->drawRoundedRect(option->rect.adjusted(0, 1, -1, 0), 2.0, 2.0);
+        painter->restore();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace corvane
