@@ -5,6 +5,7 @@
 #include "views/common/copy_button.h"
 #include "views/common/elided_text.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ constexpr int kIconSize = 16;
 
 ErrorContainer::ErrorContainer(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , icon_(new QLabel(this))
+    , icon_(new PlainLabel(this))
     , text_(new ElidedText(text, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, kOuterMargin + 6, 8, kOuterMargin + 6);

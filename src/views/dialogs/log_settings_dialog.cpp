@@ -11,6 +11,7 @@
 #include "views/common/divider.h"
 #include "views/common/error_container.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/log_settings_override_dialog.h"
 #include "views/logs/log_level_icon.h"
 #include "views/pages/error_page.h"
@@ -228,7 +229,7 @@ private:
 };
 
 QLabel* sectionHeader(const QString& text) {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setContentsMargins(16, 0, 16, 4);
     label->setFont(Theme::titleSmall(label->font()));
     QPalette muted = label->palette();
@@ -320,7 +321,7 @@ public:
         LogSettings& s = *settings_;
         int row = 0;
         auto label = [&](const QString& text, QWidget* buddy) {
-            auto* l = new QLabel(text);
+            auto* l = new PlainLabel(text);
             l->setWordWrap(true);
             l->setFixedWidth(kLabelColumn);
             l->setBuddy(buddy);
@@ -613,7 +614,7 @@ void LogSettingsDialog::clearLogs() {
     confirm->setAttribute(Qt::WA_DeleteOnClose);
     confirm->setWindowTitle(QStringLiteral("Clear Logs"));
     confirm->setFixedWidth(300);
-    auto* text = new QLabel(QStringLiteral("Are you sure you want to clear all logs?"));
+    auto* text = new PlainLabel(QStringLiteral("Are you sure you want to clear all logs?"));
     text->setWordWrap(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "views/dialogs/log_settings_override_dialog.h"
 
 #include "business/app_state.h"
+#include "views/common/plain_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,10 +41,10 @@ LogSettingsOverrideDialog::LogSettingsOverrideDialog(AppState& state, OnAdd onAd
     setWindowTitle(QStringLiteral("Add Override"));
     setFixedWidth(kWidth);
 
-    auto* endpointLabel = new QLabel(QStringLiteral("Endpoint"));
+    auto* endpointLabel = new PlainLabel(QStringLiteral("Endpoint"));
     endpointLabel->setBuddy(endpoint_);
     endpoint_->setAccessibleName(QStringLiteral("Endpoint"));
-    auto* methodLabel = new QLabel(QStringLiteral("Method"));
+    auto* methodLabel = new PlainLabel(QStringLiteral("Method"));
     methodLabel->setBuddy(method_);
     method_->setAccessibleName(QStringLiteral("Method"));
 

@@ -4,6 +4,7 @@
 #include "business/project_store.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
+#include "views/common/plain_label.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -85,9 +86,9 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 6, 12, 6);
         layout->setSpacing(4);
-        auto* name = new QLabel(QString::fromStdString(project_->name));
+        auto* name = new PlainLabel(QString::fromStdString(project_->name));
         name->setFont(Theme::titleSmall(font()));
-        auto* path = new QLabel(QString::fromStdString(project_->path));
+        auto* path = new PlainLabel(QString::fromStdString(project_->path));
         QPalette muted = path->palette();
         muted.setColor(QPalette::WindowText, Theme::mutedText(muted));
         path->setPalette(muted);

@@ -1,6 +1,7 @@
 #include "views/dialogs/query_log_entry_details_dialog.h"
 
 #include "views/common/error_container.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/code_text_box.h"
 #include "views/exceptions/stack_trace_panel.h"
 #include "views/logs/query_status_label.h"
@@ -20,10 +21,10 @@ QueryLogEntryDetailsDialog::QueryLogEntryDetailsDialog(AppState& state, std::sha
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(new QueryStatusLabel(!query_->error.has_value(), query_->duration), 0, Qt::AlignVCenter);
-    auto* returned = new QLabel(returnedText(query_->numRows));
+    auto* returned = new PlainLabel(returnedText(query_->numRows));
     returned->setAlignment(Qt::AlignCenter);
     row->addWidget(returned);
-    auto* server = new QLabel(serverText(query_->serverId));
+    auto* server = new PlainLabel(serverText(query_->serverId));
     server->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Takes what is left of the row and clips a long id rather than widening the dialog.
     server->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

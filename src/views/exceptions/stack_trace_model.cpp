@@ -1,5 +1,7 @@
 #include "views/exceptions/stack_trace_model.h"
 
+#include "views/common/plain_label.h"
+
 #include <iostream>
 
 namespace corvane {
@@ -92,7 +94,7 @@ QVariant StackTraceModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return QString::fromStdString(shownFrame.member() + ", " + shownFrame.location(root_));
     case Qt::ToolTipRole:
-        return QString::fromStdString(shownFrame.member() + "\n" + shownFrame.location(root_));
+        return plainToolTip(QString::fromStdString(shownFrame.member() + "\n" + shownFrame.location(root_)));
     case IsLinkRole:
         return isLink(index.row());
     case HighlightRole:

@@ -3,6 +3,7 @@
 #include "business/app_state.h"
 #include "platforms/platform_helpers.h"
 #include "views/common/copy_button.h"
+#include "views/common/plain_label.h"
 #include "views/common/rounded_container.h"
 #include "views/exceptions/stack_trace_delegate.h"
 #include "views/exceptions/stack_trace_model.h"
@@ -35,8 +36,8 @@ void showOpenEditorFailed(QWidget* parent) {
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(16);
     auto* text =
-        new QLabel(QStringLiteral("Make sure that you have Visual Studio Code's command line utilites "
-                                  "installed to use this feature."));
+        new PlainLabel(QStringLiteral("Make sure that you have Visual Studio Code's command line utilites "
+                                      "installed to use this feature."));
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox;

@@ -5,6 +5,7 @@
 #include "theme/theme.h"
 #include "views/common/elided_text.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ constexpr int kIconSize = 18;
 HealthCheckRow::HealthCheckRow(const ServerHealthMetric& metric, QWidget* parent)
     : QWidget(parent)
     , healthy_(metric.isHealthy)
-    , icon_(new QLabel)
+    , icon_(new PlainLabel)
     , label_(new ElidedText(QString::fromStdString(formatHealthCheckName(metric.name))))
     , value_(new ElidedText(QString::fromStdString(formatHealthCheckValue(metric.name, metric.value)))) {
     auto* row = new QHBoxLayout(this);

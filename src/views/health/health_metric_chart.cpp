@@ -5,6 +5,7 @@
 #include "extensions/health_data.h"
 #include "views/charts/time_chart.h"
 #include "views/charts/time_chart_legend.h"
+#include "views/common/plain_label.h"
 #include "views/health/health_chart_content.h"
 
 #include <QLabel>
@@ -21,7 +22,8 @@ QWidget* makeContent(const HealthData& data, const std::string& serverId,
     std::optional<MetricChartValues> values =
         metricChartValues(data, serverId, metric.name, metric.maxValueFor);
     if (!values) {
-        auto* text = new QLabel(QStringLiteral("No data for ") + metric.title + QStringLiteral(" available"));
+        auto* text =
+            new PlainLabel(QStringLiteral("No data for ") + metric.title + QStringLiteral(" available"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         return text;

@@ -5,6 +5,7 @@
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 #include "views/health/health_check_row.h"
 
 #include <QEvent>
@@ -34,8 +35,8 @@ public:
         column->addSpacing(6);
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
-        auto* caption = new QLabel(QStringLiteral("Health checks performed at:"));
-        auto* time = new QLabel(performedAt);
+        auto* caption = new PlainLabel(QStringLiteral("Health checks performed at:"));
+        auto* time = new PlainLabel(performedAt);
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont small = font();
         small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
@@ -63,8 +64,8 @@ HealthMetricSummary::HealthMetricSummary(MetricSeries metrics, std::optional<Dat
                                          QWidget* parent)
     : QWidget(parent)
     , metrics_(std::move(metrics))
-    , icon_(new QLabel)
-    , text_(new QLabel) {
+    , icon_(new PlainLabel)
+    , text_(new PlainLabel) {
     const HealthCheckSummary summary = summarizeHealthChecks(metrics_);
     allPassed_ = summary.allPassed();
     performedAt_ =

@@ -7,6 +7,7 @@
 #include "views/charts/chart_cursor.h"
 #include "views/charts/time_chart.h"
 #include "views/common/elided_text.h"
+#include "views/common/plain_label.h"
 #include "views/health/connection_info_chart.h"
 #include "views/health/health_metric_chart.h"
 #include "views/health/health_metric_summary.h"
@@ -60,7 +61,7 @@ HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWid
         header->addWidget(summary_, 0, Qt::AlignRight | Qt::AlignVCenter);
         state = QStringLiteral("active, ") + summary_->text();
     } else {
-        auto* terminated = new QLabel(QStringLiteral("Terminated"));
+        auto* terminated = new PlainLabel(QStringLiteral("Terminated"));
         header->addWidget(terminated, 0, Qt::AlignRight | Qt::AlignVCenter);
         state = QStringLiteral("terminated");
     }

@@ -3,6 +3,7 @@
 #include "business/app_state.h"
 #include "business/health_state.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,8 +27,8 @@ HealthToolbar::HealthToolbar(AppState& state, HealthState& health, QWidget* pare
     , state_(state)
     , refresh_(new QToolButton)
     , span_(new QPushButton)
-    , spanName_(new QLabel)
-    , dropDown_(new QLabel) {
+    , spanName_(new PlainLabel)
+    , dropDown_(new PlainLabel) {
     setAccessibleName(QStringLiteral("Health toolbar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);

@@ -1,6 +1,7 @@
 #include "views/logs/list_property.h"
 
 #include "theme/theme.h"
+#include "views/common/plain_label.h"
 #include "views/common/rounded_container.h"
 
 #include <QEvent>
@@ -13,7 +14,7 @@ namespace corvane {
 ListProperty::ListProperty(const QString& title, QWidget* list, const QString& emptyText, int listHeight,
                            QWidget* button, QWidget* parent)
     : QWidget(parent)
-    , title_(new QLabel(title))
+    , title_(new PlainLabel(title))
     , list_(list) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -28,7 +29,7 @@ ListProperty::ListProperty(const QString& title, QWidget* list, const QString& e
 
     QWidget* inside = list_;
     if (!inside) {
-        empty_ = new QLabel(emptyText);
+        empty_ = new PlainLabel(emptyText);
         empty_->setAlignment(Qt::AlignCenter);
         empty_->setWordWrap(true);
         inside = empty_;

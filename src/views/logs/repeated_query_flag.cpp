@@ -2,6 +2,7 @@
 
 #include "theme/desktop_colors.h"
 #include "theme/fonts.h"
+#include "views/common/plain_label.h"
 #include "views/logs/query_status_label.h"
 
 #include <QEvent>
@@ -18,8 +19,8 @@ constexpr qsizetype kShapeLimit = 240;
 
 RepeatedQueryFlag::RepeatedQueryFlag(const RepeatedQuery& repeated, QWidget* parent)
     : QWidget(parent)
-    , title_(new QLabel(titleText(repeated)))
-    , shape_(new QLabel) {
+    , title_(new PlainLabel(titleText(repeated)))
+    , shape_(new PlainLabel) {
     QString shape = QString::fromStdString(repeated.shape);
     if (shape.size() > kShapeLimit) {
         shape.truncate(kShapeLimit);

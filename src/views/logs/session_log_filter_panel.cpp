@@ -6,6 +6,7 @@
 #include "theme/theme.h"
 #include "views/common/divider.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,7 +49,7 @@ void setItems(QComboBox* box, const std::vector<std::string>& names, const std::
 }
 
 QLabel* label(const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text);
+    auto* l = new PlainLabel(text);
     l->setBuddy(buddy);
     return l;
 }
@@ -69,7 +70,7 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     , search_(new QLineEdit)
     , searchIcon_(new QAction(search_))
     , clearSearch_(new QAction(QStringLiteral("Clear Search"), search_))
-    , count_(new QLabel) {
+    , count_(new PlainLabel) {
     setAccessibleName(QStringLiteral("Session filter"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 12, 7);

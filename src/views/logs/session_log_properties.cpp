@@ -4,6 +4,7 @@
 #include "views/common/divider.h"
 #include "views/common/elided_text.h"
 #include "views/common/error_container.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
 #include "views/exceptions/exception_property.h"
 #include "views/logs/entry_list_view.h"
@@ -30,12 +31,12 @@ QString optionalText(const std::optional<std::string>& text) {
 
 void addProperty(QGridLayout* grid, const QString& label, const QString& value) {
     const int row = grid->rowCount();
-    auto* name = new QLabel(label);
+    auto* name = new PlainLabel(label);
     name->setFixedWidth(kLabelColumn);
     QPalette muted = name->palette();
     muted.setColor(QPalette::WindowText, Theme::mutedText(muted));
     name->setPalette(muted);
-    auto* text = new QLabel(value);
+    auto* text = new PlainLabel(value);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A long endpoint or method name is clipped rather than widening the fixed-width panel.
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -53,7 +54,7 @@ SessionLogProperties::SessionLogProperties(AppState& state, std::shared_ptr<Sess
     , session_(std::move(session)) {
     setMinimumWidth(kMinimumWidth);
     setAccessibleName(QStringLiteral("Session inspector"));
-    header_ = new QLabel(QStringLiteral("Session Log Entry"));
+    header_ = new PlainLabel(QStringLiteral("Session Log Entry"));
     if (session_ && session_->sessionLogEntry) {
         buildSession();
     } else {
@@ -66,7 +67,7 @@ void SessionLogProperties::buildEmpty() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(1 + kPadding, kPadding, kPadding, kPadding);
     column->addWidget(header_);
-    auto* nothing = new QLabel(QStringLiteral("Nothing selected"));
+    auto* nothing = new PlainLabel(QStringLiteral("Nothing selected"));
     QFont small = nothing->font();
     small.setPointSizeF(small.pointSizeF() - 1.0);
     nothing->setFont(small);

@@ -2,6 +2,7 @@
 
 #include "extensions/repeated_queries.h"
 #include "extensions/session_table_text.h"
+#include "views/common/plain_label.h"
 #include "views/logs/repeated_query_flag.h"
 #include "views/logs/session_state_indicator.h"
 
@@ -122,11 +123,11 @@ QVariant SessionLogTableModel::data(const QModelIndex& index, int role) const {
     }
     // Every cell of the row carries the hint, so it shows wherever the pointer rests.
     const QString hint = repeatedQueryHint(*session(index.row()));
-    if (hint.isEmpty()) {
-        return value;
-    }
     const QString text = value.toString();
-    return text.isEmpty() ? hint : text + u'\n' + hint;
+    if (hint.isEmpty()) {
+        return value.isNull() ? value : QVariant(plainToolTip(text));
+    }
+    return plainToolTip(text.isEmpty() ? hint : text + u'\n' + hint);
 }
 
 QString SessionLogTableModel::repeatedQueryHint(const SessionLogInfo& session) {

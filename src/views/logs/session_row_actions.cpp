@@ -19,6 +19,8 @@ namespace {
 void showExportFailed(QWidget* window, const QString& message) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Export Failed"), message,
                                 QMessageBox::Ok, window);
+    // The message names a file the user chose; it is never markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Ok);

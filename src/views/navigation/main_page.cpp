@@ -3,6 +3,7 @@
 #include "business/app_state.h"
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/health/health_viewer.h"
 #include "views/logs/log_viewer.h"
@@ -24,7 +25,7 @@ MainPage::MainPage(AppState& state, SessionManager* session, QWidget* parent)
     : QWidget(parent)
     , state_(state)
     , stack_(new QStackedLayout(this))
-    , noProject_(new QLabel(QStringLiteral("No project configured")))
+    , noProject_(new PlainLabel(QStringLiteral("No project configured")))
     , connected_(new QWidget)
     , rail_(new NavigationRail)
     , pageHost_(new QVBoxLayout) {

@@ -5,6 +5,7 @@
 #include "theme/theme.h"
 #include "util/text.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/project_manager_dialog.h"
 
 #include <QAccessible>
@@ -23,8 +24,8 @@ constexpr int kIconSize = 16;
 ProjectRemovalNotice::ProjectRemovalNotice(AppState& state, QWidget* parent)
     : QWidget(parent)
     , state_(state)
-    , icon_(new QLabel)
-    , text_(new QLabel)
+    , icon_(new PlainLabel)
+    , text_(new PlainLabel)
     , dismiss_(new QToolButton) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 8, 8);

@@ -6,6 +6,7 @@
 #include "theme/theme.h"
 #include "util/text.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/project_manager_dialog.h"
 #include "views/navigation/appearance_menu.h"
 #include "views/navigation/main_shortcuts.h"
@@ -25,13 +26,13 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     : QWidget(parent)
     , state_(state)
     , runMode_(new QComboBox)
-    , projectName_(new QLabel)
+    , projectName_(new PlainLabel)
     , session_(session) {
     setFixedHeight(36);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 1, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new QLabel(QStringLiteral("Run mode:")));
+    row->addWidget(new PlainLabel(QStringLiteral("Run mode:")));
     row->addSpacing(8);
     runMode_->setFixedWidth(140);
     runMode_->view()->setTextElideMode(Qt::ElideRight);
@@ -55,7 +56,7 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     row->addWidget(appearance);
     row->addSpacing(8);
     if (session_) {
-        notRemembered_ = new QLabel(QStringLiteral("Sign-in not remembered"));
+        notRemembered_ = new PlainLabel(QStringLiteral("Sign-in not remembered"));
         notRemembered_->setToolTip(QStringLiteral(
             "No credential store is reachable: you will have to sign in again when the tool starts next."));
         row->addWidget(notRemembered_);

@@ -2,6 +2,7 @@
 
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
+#include "views/common/plain_label.h"
 #include "views/navigation/sign_in_background.h"
 #include "views/sign_in/sign_in_with_email.h"
 
@@ -31,10 +32,10 @@ protected:
 };
 
 // A label whose text takes the orange shade of the current appearance.
-class NoticeLabel : public QLabel {
+class NoticeLabel : public PlainLabel {
 public:
     explicit NoticeLabel(const QString& text)
-        : QLabel(text) {
+        : PlainLabel(text) {
         setWordWrap(true);
         recolour();
     }
@@ -44,7 +45,7 @@ protected:
         if (event->type() == QEvent::PaletteChange) {
             recolour();
         }
-        QLabel::changeEvent(event);
+        PlainLabel::changeEvent(event);
     }
 
 private:
@@ -71,7 +72,7 @@ SignInPage::SignInPage(AppState& state, account::Client& client, QWidget* parent
     auto* content = new QVBoxLayout(panel);
     content->setContentsMargins(16, 16, 16, 8);
     content->setSpacing(0);
-    auto* title = new QLabel(QStringLiteral("Sign in to Corvane"));
+    auto* title = new PlainLabel(QStringLiteral("Sign in to Corvane"));
     title->setFont(Theme::titleMedium(font()));
     content->addWidget(title);
     content->addSpacing(16);

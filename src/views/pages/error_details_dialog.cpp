@@ -5,6 +5,7 @@
 #include "theme/theme.h"
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
+#include "views/common/plain_label.h"
 #include "views/exceptions/exception_property.h"
 
 #include <QGridLayout>
@@ -22,12 +23,12 @@ constexpr int kInspectorPadding = 8;
 
 void addProperty(QGridLayout* grid, const QString& label, const QString& value) {
     const int row = grid->rowCount();
-    auto* name = new QLabel(label);
+    auto* name = new PlainLabel(label);
     name->setFixedWidth(kLabelColumn);
     QPalette muted = name->palette();
     muted.setColor(QPalette::WindowText, Theme::mutedText(muted));
     name->setPalette(muted);
-    auto* text = new QLabel(value);
+    auto* text = new PlainLabel(value);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(name, row, 0, Qt::AlignTop);
@@ -70,7 +71,7 @@ void ErrorPage::ErrorDetailsDialog::rebuild() {
     }
     const ProjectPtr project = state_.projectProvider.get();
     if (!project) {
-        auto* label = new QLabel(QStringLiteral("No project selected."));
+        auto* label = new PlainLabel(QStringLiteral("No project selected."));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         shown_ = label;
         area_->layout()->addWidget(shown_);

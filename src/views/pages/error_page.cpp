@@ -4,6 +4,7 @@
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 #include "views/pages/error_details_dialog.h"
 
 #include <QEvent>
@@ -28,8 +29,8 @@ public:
                       std::function<void()> onDetails, QWidget* parent)
         : QWidget(parent)
         , iconKind_(icon)
-        , icon_(new QLabel)
-        , title_(new QLabel(title)) {
+        , icon_(new PlainLabel)
+        , title_(new PlainLabel(title)) {
         auto* column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
@@ -40,7 +41,7 @@ public:
         title_->setWordWrap(true);
         column->addWidget(title_);
         column->addSpacing(8);
-        auto* text = new QLabel(message);
+        auto* text = new PlainLabel(message);
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         column->addWidget(text);

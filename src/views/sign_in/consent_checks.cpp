@@ -1,6 +1,7 @@
 #include "views/sign_in/consent_checks.h"
 
 #include "business/app_state.h"
+#include "views/common/plain_label.h"
 #include "views/sign_in/consent_links.h"
 #include "views/sign_in/sign_in_fonts.h"
 
@@ -28,9 +29,9 @@ ConsentChecks::ConsentChecks(AppState& state, QWidget* parent)
     termsText_->setAccessibleDescription(QStringLiteral("Links: Terms & Conditions, Privacy Policy"));
     connect(termsText_, &QLabel::linkActivated, this, &ConsentLinks::open);
 
-    auto* mailingText =
-        new QLabel(QStringLiteral("We will only send important updates about once a month or when something "
-                                  "big happens."));
+    auto* mailingText = new PlainLabel(
+        QStringLiteral("We will only send important updates about once a month or when something "
+                       "big happens."));
     mailingText->setWordWrap(true);
     mailingText->setFont(SignInFonts::smallBody(font()));
 

@@ -5,6 +5,7 @@
 #include "business/app_state.h"
 #include "protocol/account/endpoints/client.h"
 #include "theme/desktop_colors.h"
+#include "views/common/plain_label.h"
 #include "views/sign_in/consent_checks.h"
 #include "views/sign_in/consent_dialog.h"
 #include "views/sign_in/sign_in_fonts.h"
@@ -23,7 +24,7 @@ namespace corvane {
 // A line of small red text under a field. An absent error is an empty line: the line's height is
 // always kept, so the form does not jump when an error appears. The field's accessible description
 // carries the error too, so a screen reader reads it with the field.
-class SignInWithEmail::ErrorLabel : public QLabel {
+class SignInWithEmail::ErrorLabel : public PlainLabel {
 public:
     explicit ErrorLabel(QLineEdit* field)
         : field_(field) {
@@ -108,9 +109,9 @@ SignInWithEmail::SignInWithEmail(AppState& state, account::Client& client, QWidg
     , column_(new QVBoxLayout(this))
     , consent_(new ConsentChecks(state))
     , nameRow_(new QWidget)
-    , confirmEmailText_(new QLabel(
+    , confirmEmailText_(new PlainLabel(
           QStringLiteral("Please check your email. We have sent you a code to verify your address.")))
-    , confirmResetText_(new QLabel(
+    , confirmResetText_(new PlainLabel(
           QStringLiteral("Please check your email. We have sent you a code to verify your account.")))
     , firstName_(textField(QStringLiteral("First name")))
     , lastName_(textField(QStringLiteral("Last name")))
