@@ -11,14 +11,25 @@ namespace {
 
 const QString kEllipsis(QChar(0x2026));
 
-// The wrapped lines of one paragraph as (start, length) pairs.
-QList<std::pair<int, int>> wrap(const QString& paragraph, const QFont& font, int width) {
+// A line of `width` pixels holds at most this many characters of any visible glyph; a paragraph is
+// laid out no further than the lines still allowed can show, so a 1 MB line costs what its first
+// lines cost. (Zero-width characters or long runs of spaces could fit more: such a text just ends in the
+// ellipsis sooner.)
+qsizetype charsFitting(int width, qsizetype lines) {
+    return qsizetype(std::max(width, 1) + 1) * lines;
+}
+
+// The wrapped lines of one paragraph as (start, length) pairs, at most maxLines of them (0: all).
+QList<std::pair<int, int>> wrap(QStringView paragraph, const QFont& font, int width, qsizetype maxLines) {
     QList<std::pair<int, int>> out;
     if (paragraph.isEmpty()) {
         out.append({0, 0});
         return out;
     }
-    QTextLayout layout(paragraph, font);
+    if (maxLines > 0) {
+        paragraph = paragraph.left(charsFitting(width, maxLines));
+    }
+    QTextLayout layout(paragraph.toString(), font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -26,6 +37,9 @@ QList<std::pair<int, int>> wrap(const QString& paragraph, const QFont& font, int
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         out.append({line.textStart(), line.textLength()});
+        if (maxLines > 0 && out.size() == maxLines) {
+            break;
+        }
     }
     layout.endLayout();
     return out;
@@ -69,16 +83,25 @@ void ElidedText::setSearch(const SearchQuery& query) {
 QStringList ElidedText::linesForWidth(int width) const {
     width = std::max(width, 1);
     const QFontMetrics metrics(font());
-    const QStringList paragraphs = text_.split(QLatin1Char('\n'));
+    const QStringView text(text_);
     QStringList lines;
-    for (qsizetype p = 0; p < paragraphs.size(); ++p) {
-        const QString& paragraph = paragraphs[p];
-        const auto wrapped = wrap(paragraph, font(), width);
+    // Paragraphs are taken one at a time: a 100,000-line text with a limit of three lines reads three.
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype end = text.indexOf(u'\n', start);
+        const QStringView paragraph = end < 0 ? text.mid(start) : text.mid(start, end - start);
+        const bool lastParagraph = end < 0;
+        // One line more than allowed tells whether more follows the last allowed one.
+        const qsizetype allowed = maxLines_ > 0 ? maxLines_ - lines.size() + 1 : 0;
+        const auto wrapped = wrap(paragraph, font(), width, allowed);
+        const bool cut = maxLines_ > 0 && paragraph.size() > charsFitting(width, allowed);
         for (qsizetype i = 0; i < wrapped.size(); ++i) {
             const bool lastAllowed = maxLines_ > 0 && lines.size() == maxLines_ - 1;
-            const bool moreFollows = i + 1 < wrapped.size() || p + 1 < paragraphs.size();
-            if (lastAllowed && moreFollows) {
-                QString shown = metrics.elidedText(paragraph.mid(wrapped[i].first).trimmed(), Qt::ElideRight,
+            const bool moreFollows = i + 1 < wrapped.size() || cut || !lastParagraph;
+            // A paragraph cut for the layout ends in the ellipsis at its last laid-out line at the latest.
+            if ((lastAllowed && moreFollows) || (cut && i + 1 == wrapped.size())) {
+                const QStringView rest = paragraph.mid(wrapped[i].first, charsFitting(width, 1));
+                QString shown = metrics.elidedText(rest.trimmed().toString(), Qt::ElideRight,
                                                    width - metrics.horizontalAdvance(kEllipsis));
                 if (!shown.endsWith(kEllipsis)) {
                     shown += kEllipsis;
@@ -86,10 +109,13 @@ QStringList ElidedText::linesForWidth(int width) const {
                 lines.append(shown);
                 return lines;
             }
-            lines.append(paragraph.mid(wrapped[i].first, wrapped[i].second).trimmed());
+            lines.append(paragraph.mid(wrapped[i].first, wrapped[i].second).trimmed().toString());
         }
+        if (lastParagraph) {
+            return lines;
+        }
+        start = end + 1;
     }
-    return lines;
 }
 
 int ElidedText::heightForWidth(int width) const {
@@ -99,13 +125,27 @@ int ElidedText::heightForWidth(int width) const {
 }
 
 QSize ElidedText::sizeHint() const {
+    constexpr int kWidestHint = 400;
     const QFontMetrics metrics(font());
     int widest = 0;
-    for (const QString& paragraph : text_.split(QLatin1Char('\n'))) {
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
+    const QStringView text(text_);
+    // Paragraphs past the line limit are never shown, so they do not widen the hint.
+    for (qsizetype start = 0, count = 0; start <= text.size() && (maxLines_ == 0 || count < maxLines_);
+         ++count) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) {
+            end = text.size();
+        }
+        // Only as much of a paragraph as can reach the widest hint is measured.
+        const QStringView paragraph = text.mid(start, std::min(end - start, charsFitting(kWidestHint, 1)));
+        widest = std::max(widest, metrics.horizontalAdvance(paragraph.toString()));
+        if (widest >= kWidestHint) {
+            break;
+        }
+        start = end + 1;
     }
     const QMargins m = contentsMargins();
-    const int width = std::min(widest + 1, 400) + m.left() + m.right();
+    const int width = std::min(widest + 1, kWidestHint) + m.left() + m.right();
     return {width, heightForWidth(width)};
 }
 
