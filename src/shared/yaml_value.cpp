@@ -22,6 +22,10 @@ namespace {
 // that into a clean error instead of exhausted memory or stack.
 constexpr int kMaxDepth = 1000;
 constexpr std::size_t kMaxNodes = 200'000;
+// Each alias is copied in full, so a few hundred of them pointing at one long text ask for gigabytes
+// while staying under the node count. The texts of the expanded document may exceed the document's
+// own size (which an alias-free document never does) by this much.
+constexpr std::size_t kMaxAliasGrowth = 16 * 1024 * 1024;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -187,8 +191,9 @@ private:
 
 class Converter {
 public:
-    explicit Converter(const std::string& fileName)
-        : fileName_(fileName) {}
+    Converter(const std::string& fileName, std::size_t maxTextBytes)
+        : fileName_(fileName)
+        , maxTextBytes_(maxTextBytes) {}
 
     YamlValue convert(const YAML::Node& node, int depth) {
         if (depth > kMaxDepth) {
@@ -199,6 +204,14 @@ public:
         }
         switch (node.Type()) {
         case YAML::NodeType::Scalar:
+            // Counted before it is copied: an alias counts as all the text it stands for.
+            textBytes_ += node.Scalar().size();
+            if (textBytes_ > maxTextBytes_) {
+                const std::size_t megabyte = 1024 * 1024;
+                fail(node, "the document expands to more than " +
+                               std::to_string((maxTextBytes_ + megabyte - 1) / megabyte) +
+                               " MB of text (an alias repeated too often?)");
+            }
             // The tag "?" marks a plain scalar; quoted, block and explicitly tagged ones stay texts.
             return node.Tag() == "?" ? resolvePlain(node.Scalar()) : YamlValue::text(node.Scalar());
         case YAML::NodeType::Sequence: {
@@ -238,7 +251,9 @@ private:
     }
 
     const std::string& fileName_;
+    const std::size_t maxTextBytes_;
     std::size_t nodes_ = 0;
+    std::size_t textBytes_ = 0;
 };
 
 [[noreturn]] void wrongKind(std::string_view expected, YamlValue::Kind actual) {
@@ -299,7 +314,7 @@ YamlValue YamlValue::parse(std::string_view source, const std::string& fileName)
     } catch (const YAML::Exception& error) {
         throwSyntaxError(fileName, error.mark, error.msg);
     }
-    Converter converter(fileName);
+    Converter converter(fileName, source.size() + kMaxAliasGrowth);
     return converter.convert(document, 0);
 }
 

@@ -33,7 +33,8 @@ enum class Hostility {
     unreadableByMode,
     fiftyMegabytes,
     symlinkLoop,
-    aliasBomb
+    aliasBomb,
+    textAliasBomb
 };
 
 // Nine levels of nine aliases: a few hundred bytes that would expand to 387 million texts.
@@ -48,6 +49,15 @@ QByteArray aliasBomb() {
         text += "]\n";
     }
     return text;
+}
+
+// 64 KB of text named 300 times: few values, but 19 MB of text once expanded.
+QByteArray textAliasBomb() {
+    QByteArray text = "name: &n \"" + QByteArray(64 * 1024, 'n') + "\"\nmore: [";
+    for (int i = 0; i < 300; ++i) {
+        text += i > 0 ? ",*n" : "*n";
+    }
+    return text + "]\n";
 }
 
 // Makes path (inside a project folder) hostile; false when this machine cannot show the case.
@@ -75,6 +85,9 @@ bool makeHostile(const QString& path, Hostility hostility) {
         return true;
     case Hostility::aliasBomb:
         writeFile(path, aliasBomb());
+        return true;
+    case Hostility::textAliasBomb:
+        writeFile(path, textAliasBomb());
         return true;
     }
     return false;
@@ -155,6 +168,16 @@ private Q_SLOTS:
         QTest::addRow("pubspec: alias bomb")
             << pubspec << Hostility::aliasBomb << "Failed to load project: Error in %1/pubspec.yaml";
         QTest::addRow("passwords: alias bomb") << passwords << Hostility::aliasBomb << QString();
+        const QString tooMuchText =
+            "at line 1, column 7: the document expands to more than 17 MB of text (an alias repeated too "
+            "often?)";
+        QTest::addRow("configuration: text alias bomb")
+            << config << Hostility::textAliasBomb
+            << "Failed to load project: %1\nError in config/development.yaml " + tooMuchText + "\n";
+        QTest::addRow("pubspec: text alias bomb")
+            << pubspec << Hostility::textAliasBomb
+            << "Failed to load project: Error in %1/pubspec.yaml " + tooMuchText + "\n";
+        QTest::addRow("passwords: text alias bomb") << passwords << Hostility::textAliasBomb << QString();
     }
     void hostileFile() {
         QFETCH(QString, file);

@@ -153,6 +153,14 @@ private Q_SLOTS:
             << "A method of endpoint \"greeting\" is not a mapping with a name: {}";
         QTest::newRow("bad YAML") << "greeting: [\n"
                                   << "";
+        // A method aliased 400 times: a 200 KB answer that would expand to 80 MB.
+        QString bomb = "greeting:\n  - &m {hello: \"" + QString(200'000, 'h') + "\"}\n";
+        for (int i = 0; i < 400; ++i) {
+            bomb += "  - *m\n";
+        }
+        QTest::newRow("alias bomb") << bomb
+                                    << "Error in protocol.yaml at line 2, column 16: the document expands to "
+                                       "more than 17 MB of text (an alias repeated too often?)";
     }
     void refusesBadCatalogues() {
         QFETCH(QString, yaml);

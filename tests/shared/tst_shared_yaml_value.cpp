@@ -20,6 +20,8 @@ private Q_SLOTS:
     void typedAccessNamesBothTypes();
     void rejectsBadDocuments_data();
     void rejectsBadDocuments();
+    void boundsTheTextAliasesExpandTo_data();
+    void boundsTheTextAliasesExpandTo();
 };
 
 void TestYamlValue::resolvesScalars_data() {
@@ -212,6 +214,36 @@ void TestYamlValue::rejectsBadDocuments_data() {
         << QString::fromStdString(bomb) << 1 << 16
         << "Error in f.yaml at line 1, column 16: the document expands to too many "
            "values";
+}
+
+void TestYamlValue::boundsTheTextAliasesExpandTo_data() {
+    QTest::addColumn<int>("aliases");
+    QTest::addColumn<bool>("accepted");
+    // 64 KB of text and few nodes: the node count never trips, the text it expands to does.
+    QTest::newRow("20 aliases, 1.3 MB") << 20 << true;
+    QTest::newRow("300 aliases, 19 MB") << 300 << false;
+    QTest::newRow("100,000 aliases, 6 GB") << 100'000 << false;
+}
+
+void TestYamlValue::boundsTheTextAliasesExpandTo() {
+    QFETCH(int, aliases);
+    QFETCH(bool, accepted);
+    std::string bomb = "text: &t \"" + std::string(64 * 1024, 'x') + "\"\nmany: [";
+    for (int i = 0; i < aliases; ++i) {
+        bomb += i == 0 ? "*t" : ", *t";
+    }
+    bomb += "]\n";
+    try {
+        const YamlValue value = YamlValue::parse(bomb, "f.yaml");
+        QVERIFY2(accepted, "the bomb was expanded");
+        QCOMPARE(value.find("many")->items().size(), std::size_t(aliases));
+        QCOMPARE(value.find("many")->items().back().asText().size(), std::size_t(64 * 1024));
+    } catch (const YamlSyntaxException& error) {
+        QVERIFY2(!accepted, error.what());
+        QCOMPARE(QString::fromStdString(error.what()),
+                 QString("Error in f.yaml at line 1, column 7: the document expands to more than 17 MB of "
+                         "text (an alias repeated too often?)"));
+    }
 }
 
 void TestYamlValue::rejectsBadDocuments() {
