@@ -650,6 +650,33 @@ private Q_SLOTS:
         QVERIFY(!server.bodies().empty());
     }
 
+    // Texts from the server and the project reach the terminal escaped: no escape sequence, carriage
+    // return or line break of theirs gets through, and a failure stays one line.
+    void escapesServerAndProjectTexts() {
+        // A protocol file whose endpoint name clears the screen and forges a line; the catalogue
+        // refuses it with a message naming the endpoint.
+        const QString yaml = "\"a\\e[2J\\r\\nforged\": 1\n";
+        const QByteArray json = QJsonDocument(QJsonArray{yaml}).toJson(QJsonDocument::Compact);
+        LoopbackServer server({500, ""});
+        server.answer("fetchFile", {200, json.mid(1, json.size() - 2).toStdString(), 0});
+        const QString project = standInProject("escapes", server.port());
+        const Run endpoints = cli({"--project", project, "endpoints"});
+        QCOMPARE(endpoints.exitCode, 1);
+        QCOMPARE(endpoints.err,
+                 QString("The methods of endpoint \"a\\x1b[2J\\r\\nforged\" are not a list.\n"));
+
+        // A project name with a window-title sequence and a bell.
+        writeFile(project + "/pubspec.yaml", "name: \"shop\\e]0;owned\\a\"\n");
+        const Run config = cli({"--project", project, "config"});
+        QCOMPARE(config.exitCode, 0);
+        QVERIFY2(config.out.startsWith("project: shop\\x1b]0;owned\\x07\n"), qPrintable(config.out));
+        for (const Run& run : std::vector<Run>{endpoints, config}) {
+            for (const QChar c : QString(run.out + run.err)) {
+                QVERIFY2(c == '\n' || c >= QChar(0x20), qPrintable(run.out + run.err));
+            }
+        }
+    }
+
     void refusedConnection() {
         // A port that was just free and is closed again: nothing listens there. (A socket that
         // listens but never answers would be a time-out: the server was reached, exit status 1.)

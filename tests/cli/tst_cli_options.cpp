@@ -32,6 +32,35 @@ std::shared_ptr<SessionLogInfo> session(const std::string& entryJson,
         R"({"sessionLogEntry":)" + entryJson + R"(,"queries":[],"logs":[],"messages":)" + messagesJson + "}");
 }
 
+// Server texts and what the terminal is given instead.
+void addEscapeRows() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("plain") << QByteArray("order.create (a/b.dart:1:2)")
+                           << QByteArray("order.create (a/b.dart:1:2)");
+    QTest::newRow("clear screen") << QByteArray("\x1b[2Jx") << QByteArray("\\x1b[2Jx");
+    QTest::newRow("window title") << QByteArray("\x1b]0;pwned\x07") << QByteArray("\\x1b]0;pwned\\x07");
+    QTest::newRow("hyperlink") << QByteArray("\x1b]8;;http://x.invalid\x1b\\y")
+                               << QByteArray("\\x1b]8;;http://x.invalid\\x1b\\y");
+    QTest::newRow("forged line") << QByteArray("a\r\nok     8  x") << QByteArray("a\\r\\nok     8  x");
+    QTest::newRow("tab, NUL, DEL") << QByteArray("a\tb\0c\x7f", 6) << QByteArray("a\\tb\\x00c\\x7f");
+    QTest::newRow("8-bit CSI (C1)") << QByteArray("\xc2\x9b"
+                                                  "2J")
+                                    << QByteArray("\\u009b2J");
+    QTest::newRow("right-to-left override") << QByteArray("abc\xe2\x80\xae"
+                                                          "cba")
+                                            << QByteArray("abc\\u202ecba");
+    QTest::newRow("line separator") << QByteArray("a\xe2\x80\xa8"
+                                                  "b")
+                                    << QByteArray("a\\u2028b");
+    QTest::newRow("invalid UTF-8") << QByteArray("\xff\xfe\xc3\x28") << QByteArray("\\xff\\xfe\\xc3(");
+    QTest::newRow("lone surrogate") << QByteArray("\xed\xa0\x80") << QByteArray("\\xed\\xa0\\x80");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QByteArray("\\xc0\\xaf");
+    QTest::newRow("cut sequence at the end") << QByteArray("a\xe2\x82") << QByteArray("a\\xe2\\x82");
+    QTest::newRow("other scripts stay") << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80")
+                                        << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80");
+}
+
 } // namespace
 
 class TestCliOptions : public QObject {
@@ -183,6 +212,30 @@ private Q_SLOTS:
                 "State  Session ID  Endpoint  Method  Duration  Queries  Time                 Server\n"
                 "ok     7           order     create  1.50      3        2024-02-01 00:30:00  0\n"
                 "ok                                   0.00               2024-02-01 09:00:00  server-b\n"));
+    }
+
+    void escapesTerminalControls_data() { addEscapeRows(); }
+    void escapesTerminalControls() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(QByteArray::fromStdString(cli::terminalText(text.toStdString())), shown);
+    }
+
+    // Server texts cannot break the table: each session stays one line of printable text.
+    void sessionTableEscapesServerText() {
+        const std::string table = formatSessionTable(
+            {session("{\"id\":7,\"serverId\":\"s\\u001b]0;t\\u0007\",\"time\":\"2024-01-31T23:30:00.000Z\","
+                     "\"endpoint\":\"a\\r\\nok     8\",\"method\":\"m\\u0000\\u202e\",\"duration\":1.5,"
+                     "\"numQueries\":3,\"touched\":\"2024-01-31T23:30:00.000Z\"}")});
+        const QByteArray bytes = QByteArray::fromStdString(table);
+        QCOMPARE(bytes.count('\n'), 2);
+        for (const char c : bytes) {
+            QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20, qPrintable(bytes.toHex()));
+        }
+        const QList<QByteArray> lines = bytes.split('\n');
+        QVERIFY2(lines[1].startsWith("ok     7           a\\r\\nok     8  m\\x00\\u202e  1.50"),
+                 lines[1].constData());
+        QVERIFY2(lines[1].endsWith("s\\x1b]0;t\\x07"), lines[1].constData());
     }
 
     void endpoints() {

@@ -13,13 +13,66 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace corvane::cli {
 namespace {
 
 // A JSON member value as a person reads it: texts without quotes, the rest in JSON.
 std::string plainValue(const JsonValue& value) {
-    return value.kind() == JsonValue::Kind::string ? value.asString() : value.toCompactString();
+    return terminalText(value.kind() == JsonValue::Kind::string ? value.asString() : value.toCompactString());
+}
+
+void appendHex(std::string& out, const char* prefix, std::uint32_t value, int digits) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        out += kDigits[(value >> shift) & 0xF];
+    }
+}
+
+// Code points a terminal acts on or that reorder the line: C1 controls, line and paragraph
+// separators, and the bidirectional embeddings, overrides, isolates and marks.
+bool isInvisibleControl(std::uint32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The length of the valid UTF-8 sequence at text[i] and its code point, or 0 when it is not one.
+std::size_t utf8Sequence(std::string_view text, std::size_t i, std::uint32_t& codePoint) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    std::uint32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if (codePoint < minimum || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
+        return 0;
+    }
+    return length;
 }
 
 void appendLogSettings(std::string& out, const LogSettings* settings) {
@@ -47,6 +100,49 @@ JsonArray recordsJson(const auto& records) {
 
 } // namespace
 
+std::string terminalText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                appendHex(out, "\\x", c, 2);
+            }
+            ++i;
+            continue;
+        }
+        std::uint32_t codePoint = 0;
+        const std::size_t length = utf8Sequence(text, i, codePoint);
+        if (length == 0) {
+            appendHex(out, "\\x", c, 2);
+            ++i;
+        } else if (isInvisibleControl(codePoint)) {
+            appendHex(out, "\\u", codePoint, 4);
+            i += length;
+        } else {
+            out.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
 std::string sessionStateWord(const SessionLogInfo& session) {
     const SessionLogEntry* entry = session.sessionLogEntry.get();
     if (hasError(session)) {
@@ -70,7 +166,7 @@ std::string formatSessionTable(const std::vector<std::shared_ptr<SessionLogInfo>
         const SessionLogEntry& entry = *session->sessionLogEntry;
         Row row{sessionStateWord(*session)};
         for (std::size_t c = 1; c < columns; ++c) {
-            row[c] = sessionCellText(entry, static_cast<SessionTextColumn>(c - 1));
+            row[c] = terminalText(sessionCellText(entry, static_cast<SessionTextColumn>(c - 1)));
         }
         rows.push_back(std::move(row));
     }
@@ -107,7 +203,7 @@ std::string formatRuntimeSettings(const RuntimeSettings& settings) {
     out += "logServiceCalls: " + std::string(settings.logServiceCalls ? "true" : "false") + "\n";
     out += "logMalformedCalls: " + std::string(settings.logMalformedCalls ? "true" : "false") + "\n";
     for (const auto& override : settings.logSettingsOverrides) {
-        out += "\n" + displayName(*override) + "\n";
+        out += "\n" + terminalText(displayName(*override)) + "\n";
         appendLogSettings(out, override->logSettings.get());
     }
     return out;
@@ -116,10 +212,10 @@ std::string formatRuntimeSettings(const RuntimeSettings& settings) {
 std::string formatEndpoints(const ProtocolInfo& catalogue) {
     std::string out;
     for (const std::string& endpoint : catalogue.endpoints) {
-        out += endpoint + ":";
+        out += terminalText(endpoint) + ":";
         const auto& methods = catalogue.methodsOf(endpoint);
         for (std::size_t i = 0; i < methods.size(); ++i) {
-            out += (i == 0 ? " " : ", ") + methods[i];
+            out += (i == 0 ? " " : ", ") + terminalText(methods[i]);
         }
         out += "\n";
     }
@@ -157,11 +253,11 @@ std::string formatHealthText(const HealthData& data) {
     std::string out;
     for (const std::string& serverId : healthTileOrder(data)) {
         const MetricSeries latest = data.getLatestMetricsForServer(serverId);
-        out += serverId + ": " + (data.isActive(serverId) ? "active" : "terminated") + "\n";
+        out += terminalText(serverId) + ": " + (data.isActive(serverId) ? "active" : "terminated") + "\n";
         out += "  " + summarizeHealthChecks(latest).text() + "\n";
         for (const auto& metric : latest) {
             out += std::string("  ") + (metric->isHealthy ? "passed" : "failed") + "  " +
-                   formatHealthCheckName(metric->name) + ": " +
+                   terminalText(formatHealthCheckName(metric->name)) + ": " +
                    formatters::healthMetricValueFormat().format(metric->value) + "\n";
         }
     }
@@ -176,9 +272,10 @@ std::string formatTrace(std::string_view traceText, const std::optional<std::str
         package ? std::optional<SourceLink>(SourceLink(*package)) : std::nullopt;
     std::string out;
     for (const StackFrame& frame : trace.frames()) {
-        out += frame.member() + "\t" + frame.location(workingDirectory);
+        out += terminalText(frame.member()) + "\t" + terminalText(frame.location(workingDirectory));
         if (link && link->isLink(frame, workingDirectory)) {
-            out += "\t" + SourceLink::editorTarget(link->filePath(frame), frame.line(), frame.column());
+            out += "\t" + terminalText(
+                              SourceLink::editorTarget(link->filePath(frame), frame.line(), frame.column()));
         }
         out += "\n";
     }

@@ -15,6 +15,12 @@
 // shared logic the pages use; these functions only lay it out as text.
 namespace corvane::cli {
 
+// Server text made safe for a terminal: control characters (C0, DEL, C1), line and paragraph
+// separators and bidirectional overrides are written as escapes (\n, \r, \t, \x1b, \u202e), and each
+// byte that is not UTF-8 as \xNN. What a server sends can neither move the cursor, retitle the window,
+// forge a line nor reorder what follows; the result is always one line.
+std::string terminalText(std::string_view text);
+
 // The word for the session table's state indicator: "error", "slow", "open" or "ok" (first match).
 std::string sessionStateWord(const SessionLogInfo& session);
 

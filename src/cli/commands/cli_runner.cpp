@@ -69,9 +69,9 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
     const Connection connection = connect(options, context);
     EndpointInsights& insights = connection.config->client().insights;
     if (options.command == "config") {
-        context.out << "project: " << connection.project->name << "\n"
+        context.out << "project: " << terminalText(connection.project->name) << "\n"
                     << "run mode: " << options.runMode << "\n"
-                    << "insights: " << connection.config->client().host() << "\n"
+                    << "insights: " << terminalText(connection.config->client().host()) << "\n"
                     << "service secret: "
                     << (connection.config->serviceKeyManager()->hasServiceSecret() ? "set" : "not set")
                     << "\n";
@@ -127,7 +127,8 @@ QCoro::Task<int> runCommand(CliOptions options, CliContext& context) {
         std::rethrow_exception(error);
     } catch (const std::exception& failure) {
         // Every failure text of the layers below is free of secrets: they never put one in a message.
-        context.err << failure.what() << std::endl;
+        // It may quote the server or a project file, so it is escaped, and stays one line.
+        context.err << terminalText(failure.what()) << std::endl;
     } catch (...) {
         context.err << "Unknown failure" << std::endl;
     }
