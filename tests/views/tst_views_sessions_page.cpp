@@ -16,10 +16,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <ctime>
 
@@ -275,6 +277,46 @@ private Q_SLOTS:
         QCOMPARE(table.selectionModel()->selectedRows().size(), 1);
         QTest::keyClick(table.viewport(), Qt::Key_Down);
         QCOMPARE(picked, sessions[4]);
+    }
+
+    // Tab and Shift+Tab move between the table and the controls around it, leaving the chosen session
+    // as it is; the arrows move inside.
+    void tabLeavesTheTable() {
+        SessionLogList sessions;
+        for (int i = 0; i < 5; ++i) {
+            sessions.push_back(session(entry(R"("id":)" + std::to_string(i))));
+        }
+        std::shared_ptr<SessionLogInfo> picked;
+        QWidget window;
+        auto* before = new QLineEdit;
+        auto* table =
+            new SessionLogTable(sessions, [&](const std::shared_ptr<SessionLogInfo>& s) { picked = s; });
+        auto* after = new QLineEdit;
+        before->setAccessibleName(QStringLiteral("Before"));
+        after->setAccessibleName(QStringLiteral("After"));
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(before);
+        column->addWidget(table);
+        column->addWidget(after);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        table->setFocus();
+        table->selectRow(0);
+        QCOMPARE(picked, sessions[0]);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(picked, sessions[1]);
+
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(after->hasFocus());
+        QCOMPARE(picked, sessions[1]);
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(before->hasFocus());
+        QCOMPARE(picked, sessions[1]);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table->selectionModel()->selectedRows().first().row(), 1);
     }
 
     // Hostile texts keep every row one line of 24 pixels and every column within its limits.

@@ -40,6 +40,9 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control (the inspector) instead of walking the cells and changing the
+    // chosen session on the way; the arrows move between rows.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
