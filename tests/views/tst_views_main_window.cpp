@@ -11,6 +11,7 @@
 #include "view_test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -135,7 +136,16 @@ private Q_SLOTS:
         QVERIFY(openDialogs().isEmpty());
     }
 
+    // Any way of choosing a destination switches the page: a click, Space on the focused button, and
+    // a screen reader's accessible Toggle or Press (which emit no click).
+    void railSelectsPage_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"click", "space", "accessible toggle", "accessible press"}) {
+            QTest::newRow(how) << how;
+        }
+    }
     void railSelectsPage() {
+        QFETCH(QString, how);
         Fixture f;
         const QString path = writeProject(f.dir.path(), "shop_server", "shop");
         AppState& state = f.start({path}, path);
@@ -146,8 +156,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(shown<LogViewer>(window));
 
-        QTest::mouseClick(button(&window, "Health"), Qt::LeftButton);
-        QCOMPARE(state.mainNavigationProvider.get(), MainNavigation::health);
+        QAbstractButton* health = button(&window, "Health");
+        QVERIFY(health);
+        if (how == "click") {
+            QTest::mouseClick(health, Qt::LeftButton);
+        } else if (how == "space") {
+            health->setFocus();
+            QTest::keyClick(health, Qt::Key_Space);
+        } else {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(health);
+            QVERIFY(accessible && accessible->actionInterface());
+            QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Health"));
+            const QString action = how == "accessible toggle" ? QAccessibleActionInterface::toggleAction()
+                                                              : QAccessibleActionInterface::pressAction();
+            accessible->actionInterface()->doAction(action);
+        }
+        QTRY_COMPARE(state.mainNavigationProvider.get(), MainNavigation::health);
         QTRY_VERIFY(shown<HealthViewer>(window));
         QTRY_VERIFY(!shown<LogViewer>(window));
 

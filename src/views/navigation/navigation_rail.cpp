@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -75,7 +76,13 @@ NavigationRail::NavigationRail(QWidget* parent)
     column_->setSpacing(4);
     column_->addStretch(1);
     group_->setExclusive(true);
-    connect(group_, &QButtonGroup::idClicked, this, &NavigationRail::destinationSelected);
+    // The checked state, not the click: a screen reader's Toggle (and Space) checks a destination
+    // without clicking it.
+    connect(group_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            Q_EMIT destinationSelected(id);
+        }
+    });
 }
 
 void NavigationRail::addDestination(Icons::Kind icon, const QString& label) {
@@ -89,6 +96,7 @@ void NavigationRail::addDestination(Icons::Kind icon, const QString& label) {
 
 void NavigationRail::setSelectedIndex(int index) {
     if (QAbstractButton* button = group_->button(index)) {
+        const QSignalBlocker quiet(group_); // shown, not chosen by the user
         button->setChecked(true);
     }
 }
