@@ -6,6 +6,7 @@
 
 #include "view_test_support.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QPushButton>
 
@@ -191,6 +192,17 @@ private Q_SLOTS:
         } else {
             QCOMPARE(lines, expected);
         }
+
+        // Accessibility reads the whole text, not only the lines shown.
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Error"));
+        QCOMPARE(accessible->text(QAccessible::Description), text);
+        QStringList parts;
+        for (int i = 0; i < accessible->childCount(); ++i) {
+            parts << accessible->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(parts, (QStringList{"Error", text}));
     }
 };
 

@@ -29,6 +29,12 @@ ErrorContainer::ErrorContainer(const QString& text, QWidget* parent)
     row->addWidget(icon_, 0, Qt::AlignTop);
     text_->setMaxLines(3);
     row->addWidget(text_, 1);
+    // A screen reader gets the whole text, also the part cut off: the box as one ("Error" and the
+    // text as its description), and its parts (the symbol and the text).
+    setAccessibleName(QStringLiteral("Error"));
+    setAccessibleDescription(text);
+    icon_->setAccessibleName(QStringLiteral("Error"));
+    text_->setAccessibleName(text);
     restyle();
 }
 
