@@ -55,8 +55,12 @@ void AppState::rememberChoices() {
             }
         }
     }
-    connect(&healthDateRangeProvider, &CellBase::changed, this,
-            [this] { prefs_.setHealthSpan(QString::fromStdString(healthDateRangeProvider.get().name)); });
+    connect(&healthDateRangeProvider, &CellBase::changed, this, [this] {
+        // Only a preset is kept: a zoomed range is of the moment it was chosen.
+        if (!healthDateRangeProvider.get().isCustom()) {
+            prefs_.setHealthSpan(QString::fromStdString(healthDateRangeProvider.get().name));
+        }
+    });
 
     restoreFilterChoices();
     connect(&projectProvider, &CellBase::changed, this, &AppState::restoreFilterChoices);

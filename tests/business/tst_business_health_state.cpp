@@ -96,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         LoopbackServer server({500, ""});
         InsightsAppFixture fixture(connected ? &server : nullptr);
-        fixture.app->healthDateRangeProvider.set(HealthDateRange{"Odd", 1, granularity});
+        fixture.app->healthDateRangeProvider.set(HealthDateRange{"Odd", 1, granularity, {}, {}});
         HealthState state(*fixture.app);
         QVERIFY(state.healthDataProvider.get().hasError());
         QCOMPARE(QString::fromStdString(errorText(state.healthDataProvider.get().error())), message);

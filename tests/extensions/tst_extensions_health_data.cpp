@@ -117,8 +117,56 @@ private Q_SLOTS:
         QCOMPARE(span.now, now.toUtc());
     }
 
+    // A zoomed or typed range: the finest step that keeps at most 365 steps, ends moved out to whole
+    // steps, named by its UTC times, and fixed whatever now is.
+    void customRanges_data() {
+        QTest::addColumn<DateTime>("from");
+        QTest::addColumn<DateTime>("to");
+        QTest::addColumn<int>("granularity");
+        QTest::addColumn<DateTime>("start");
+        QTest::addColumn<DateTime>("end");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("half an hour by minutes") << utc(5, 14, 5) << utc(5, 14, 35) << 1 << utc(5, 14, 5)
+                                                 << utc(5, 14, 35) << "14:05\u201314:35 UTC";
+        QTest::newRow("seconds move out to whole minutes")
+            << DateTime::utc(2024, 3, 5, 14, 5, 30) << DateTime::utc(2024, 3, 5, 14, 35, 1) << 1
+            << utc(5, 14, 5) << utc(5, 14, 36) << "14:05\u201314:36 UTC";
+        QTest::newRow("reversed") << utc(5, 14, 35) << utc(5, 14, 5) << 1 << utc(5, 14, 5) << utc(5, 14, 35)
+                                  << "14:05\u201314:35 UTC";
+        QTest::newRow("empty is one step") << utc(5, 14, 5) << utc(5, 14, 5) << 1 << utc(5, 14, 5)
+                                           << utc(5, 14, 6) << "14:05\u201314:06 UTC";
+        QTest::newRow("365 minutes still by minutes")
+            << utc(5, 0, 0) << utc(5, 6, 5) << 1 << utc(5, 0, 0) << utc(5, 6, 5) << "00:00\u201306:05 UTC";
+        QTest::newRow("366 minutes by hours")
+            << utc(5, 0, 0) << utc(5, 6, 6) << 60 << utc(5, 0, 0) << utc(5, 7, 0) << "00:00\u201307:00 UTC";
+        QTest::newRow("across days by hours") << utc(5, 14, 20) << utc(8, 2, 0) << 60 << utc(5, 14, 0)
+                                              << utc(8, 2, 0) << "5 Mar 14:00\u20138 Mar 02:00 UTC";
+        QTest::newRow("months by days")
+            << utc(5, 14, 20) << DateTime::utc(2024, 4, 15, 1) << 1440 << utc(5, 0, 0)
+            << DateTime::utc(2024, 4, 16) << "5 Mar\u201315 Apr 2024 UTC";
+    }
+    void customRanges() {
+        QFETCH(DateTime, from);
+        QFETCH(DateTime, to);
+        QFETCH(int, granularity);
+        QFETCH(DateTime, start);
+        QFETCH(DateTime, end);
+        QFETCH(QString, name);
+        const HealthDateRange range = HealthDateRange::custom(from, to);
+        QVERIFY(range.isCustom());
+        QCOMPARE(range.granularity, granularity);
+        QCOMPARE(QString::fromStdString(range.name), name);
+        for (const DateTime& now : {utc(5, 10, 0), DateTime::utc(2030, 1, 1)}) {
+            const HealthSpan span = range.spanAt(now);
+            QCOMPARE(span.start, start);
+            QCOMPARE(span.end, end);
+            QCOMPARE(span.now, now);
+        }
+        QVERIFY(!range.holdsLatestChecks(range.spanAt(DateTime::utc(2030, 1, 1))));
+    }
+
     void refusesUnknownGranularities() {
-        const HealthDateRange odd{"Odd", 2, 5};
+        const HealthDateRange odd{"Odd", 2, 5, {}, {}};
         try {
             odd.spanAt(utc(5, 10, 0));
             QFAIL("no error");

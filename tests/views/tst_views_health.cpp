@@ -7,6 +7,7 @@
 #include "views/health/health_check_row.h"
 #include "views/health/health_metric_chart.h"
 #include "views/health/health_metric_summary.h"
+#include "views/health/health_range_dialog.h"
 #include "views/health/health_tile.h"
 #include "views/health/health_toolbar.h"
 #include "views/health/health_viewer.h"
@@ -18,8 +19,11 @@
 #include "view_test_support.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDateTimeEdit>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -645,6 +649,92 @@ private Q_SLOTS:
         QVERIFY(errorTitle(&page).isEmpty());
     }
 
+    // Zoom: a drag across a chart shows that range at minute steps, named on the span button; Back,
+    // Forward (Alt+Left, Alt+Right), Zoom out, Esc and "Custom range…" move between ranges.
+    void zoomAndPan() {
+        const Cluster cluster(kNow);
+        StandInServer server([&cluster](const QByteArray& body) { return cluster.answer(body); });
+        QTemporaryDir dir;
+        const QString path = writeProjectFor(dir.path(), server.port(), "test-secret");
+        Fixture f;
+        AppState& state = f.start({path}, path);
+        HealthViewer page(state, nullptr, [] { return kNow; });
+        page.resize(1100, 800);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        HealthToolbar* bar = page.toolbar();
+        QVERIFY(!bar->backButton()->isEnabled());
+
+        // From the step of 09:42 to that of 10:12 on the hour chart (steps of 09:37 to 10:36).
+        TimeChart* chart = page.tiles()[0]->connectionChart()->chart();
+        const double step = chart->chartGeometry().stepSize;
+        const int y = int(chart->drawingArea().center().y());
+        const int x0 = int(step * 5.5);
+        const int x1 = int(step * 35.5);
+        QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(x0, y));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(x1, y), chart->mapToGlobal(QPointF(x1, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &drag);
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(x1, y));
+        const HealthDateRange zoomed = state.healthDateRangeProvider.get();
+        QVERIFY(zoomed.isCustom());
+        QCOMPARE(zoomed.granularity, 1);
+        QCOMPARE(QString::fromStdString(zoomed.name), QStringLiteral("09:42\u201310:13 UTC"));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QVERIFY(visibleLabel(bar, "09:42\u201310:13 UTC"));
+        QCOMPARE(bar->spanButton()->accessibleName(), QStringLiteral("Span: 09:42\u201310:13 UTC"));
+        QVERIFY(bar->spanButton()->width() > 100);
+        // The range, then the last hour for the verdict.
+        const QList<QByteArray>& bodies = server.bodies();
+        QVERIFY(bodies[bodies.size() - 2].contains(
+            R"("start":"2024-03-05T09:42:00.000Z","end":"2024-03-05T10:13:00.000Z")"));
+        QVERIFY(
+            bodies.last().contains(R"("start":"2024-03-05T09:37:00.000Z","end":"2024-03-05T10:37:00.000Z")"));
+        TimeChart* zoomedChart = page.tiles()[0]->connectionChart()->chart();
+        QCOMPARE(zoomedChart->content().span.start, DateTime::utc(2024, 3, 5, 9, 42));
+        QCOMPARE(zoomedChart->chartGeometry().ticks.size(), std::size_t(3)); // 09:50, 10:00, 10:10
+        QCOMPARE(page.tiles()[0]->summary()->text(), QStringLiteral("Passed 4 / 4 health checks"));
+
+        QTest::keyClick(&page, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(state.healthDateRangeProvider.get(), HealthDateRange::lastHour());
+        QTest::keyClick(&page, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(state.healthDateRangeProvider.get(), zoomed);
+        QTest::keyClick(&page, Qt::Key_Escape);
+        QCOMPARE(state.healthDateRangeProvider.get(), HealthDateRange::lastHour());
+        QVERIFY(bar->backButton()->isEnabled());
+        bar->backButton()->click();
+        QCOMPARE(state.healthDateRangeProvider.get(), zoomed);
+        bar->zoomOutButton()->click();
+        QCOMPARE(QString::fromStdString(state.healthDateRangeProvider.get().name),
+                 QStringLiteral("09:26\u201310:29 UTC"));
+
+        // Two days typed in: hourly steps.
+        chooseSpan(page, QStringLiteral("Custom range\u2026"));
+        auto* dialog = qobject_cast<HealthRangeDialog*>(bar->customRangeDialog());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Custom range"));
+        dialog->endField()->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC));
+        QVERIFY(!dialog->showButton()->isEnabled()); // before the start
+        QCOMPARE(dialog->problem(), QStringLiteral("The end must be after the start."));
+        dialog->startField()->setDateTime(QDateTime(QDate(2024, 2, 27), QTime(6, 0), Qt::UTC));
+        QVERIFY(dialog->showButton()->isEnabled());
+        QVERIFY(dialog->showButton()->isDefault());
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QCOMPARE(QString::fromStdString(state.healthDateRangeProvider.get().name),
+                 QStringLiteral("27 Feb 06:00\u20131 Mar 00:00 UTC"));
+        QCOMPARE(state.healthDateRangeProvider.get().granularity, 60);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QVERIFY(page.health().healthDataProvider.get().hasData());
+        QCOMPARE(page.tiles()[0]->connectionChart()->chart()->content().span.granularity, 60);
+
+        // A preset from the menu returns as well.
+        chooseSpan(page, "1 year");
+        QCOMPARE(state.healthDateRangeProvider.get(), HealthDateRange::oneYear());
+        QVERIFY(!bar->zoomOutButton()->isEnabled());
+    }
+
     void noProject() {
         Fixture f;
         AppState& state = f.start();
@@ -675,7 +765,8 @@ private Q_SLOTS:
         Fixture f;
         AppState& state = f.start();
         HealthViewer page(state);
-        page.resize(800, 600);
+        // Room right of the menu on the 800 px wide test screen, so that it is not moved to fit.
+        page.resize(640, 600);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         HealthToolbar* bar = page.toolbar();
@@ -685,13 +776,18 @@ private Q_SLOTS:
         bar->openSpanMenu();
         QMenu* menu = bar->spanMenu();
         QVERIFY(menu->isVisible());
-        QCOMPARE(menu->width(), 114);
+        QVERIFY(menu->width() >= 114);
+        QVERIFY(menu->width() <= 140);
         QStringList names;
         for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
             names << action->text();
             QVERIFY(menu->actionGeometry(action).height() >= 24);
         }
-        QCOMPARE(names, (QStringList{"Last hour", "Last 5 days", "1 year"}));
+        QCOMPARE(names,
+                 (QStringList{"Last hour", "Last 5 days", "1 year", "Zoom out", "Custom range\u2026"}));
         QCOMPARE(menu->pos(), bar->spanButton()->mapToGlobal(QPoint(-8, bar->spanButton()->height() + 4)));
         menu->hide();
     }
@@ -750,6 +846,27 @@ private Q_SLOTS:
         QCOMPARE(panel->findChildren<HealthCheckRow*>().size(), 2);
         QVERIFY(saveScreenshot(*panel, "health_summary_tooltip-" + theme));
         summary->hideTooltip();
+
+        // A drag across the year's CPU chart, its band shown, then the zoomed range and the dialog.
+        TimeChart* cpu = page.tiles()[0]->cpuChart()->chart();
+        const int y = int(cpu->drawingArea().center().y());
+        QTest::mousePress(cpu, Qt::LeftButton, {}, QPoint(120, y));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(260, y), cpu->mapToGlobal(QPointF(260, y)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cpu, &drag);
+        QVERIFY(cpu->selection());
+        QVERIFY(chart_test::saveScreenshotWithPopups(page, "health_page_selecting-" + theme));
+        QTest::mouseRelease(cpu, Qt::LeftButton, {}, QPoint(260, y));
+        QVERIFY(state.healthDateRangeProvider.get().isCustom());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 10000);
+        QVERIFY(page.health().healthDataProvider.get().hasData());
+        QVERIFY(saveScreenshot(page, "health_page_zoomed-" + theme));
+        page.toolbar()->openCustomRange();
+        QWidget* dialog = page.toolbar()->customRangeDialog();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(saveScreenshot(*dialog, "health_custom_range-" + theme));
+        dialog->close();
         Theme::apply(Appearance::light);
     }
 };

@@ -8,6 +8,9 @@
 #include "view_test_support.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +172,65 @@ private Q_SLOTS:
         // The bar's colour, not the top line's grey, on the area's first row.
         QCOMPARE(QColor(image.pixel(int(5 * dpr), int(48 * dpr))), QColor(0x78, 0xB8, 0x56));
         QCOMPARE(QColor(image.pixel(int(300 * dpr), int(48 * dpr))), QColor(0xFFBDBDBD));
+    }
+
+    // A drag snaps to whole steps in either direction; points beyond the steps take the edge step.
+    void selection_data() {
+        QTest::addColumn<double>("x0");
+        QTest::addColumn<double>("x1");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QRectF>("band");
+        QTest::newRow("left to right") << 12.0 << 47.0 << 1 << 4 << QRectF(10, 0, 40, 86);
+        QTest::newRow("right to left") << 47.0 << 12.0 << 1 << 4 << QRectF(10, 0, 40, 86);
+        QTest::newRow("within one step") << 21.0 << 29.0 << 2 << 2 << QRectF(20, 0, 10, 86);
+        QTest::newRow("past both edges") << -30.0 << 900.0 << 0 << 59 << QRectF(0, 0, 600, 86);
+        QTest::newRow("on a step's edge") << 10.0 << 20.0 << 1 << 2 << QRectF(10, 0, 20, 86);
+    }
+
+    void selection() {
+        QFETCH(double, x0);
+        QFETCH(double, x1);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QRectF, band);
+        const std::optional<TimeChartSelection> s = timeChartSelection(x0, x1, 10, 60, 86);
+        QVERIFY(s);
+        QCOMPARE(int(s->first), first);
+        QCOMPARE(int(s->last), last);
+        QCOMPARE(s->band, band);
+        QVERIFY(!timeChartSelection(x0, x1, 10, 0, 86));
+    }
+
+    // Dragging across the chart shows the band while the button is down and reports the steps'
+    // times on release; a press that hardly moves reports nothing.
+    void dragSelectsARange() {
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 0), 60);
+        auto chart = makeChart({{span.start, {1, 0, 0}}}, span, 6, 1, " connections");
+        chart->resize(600, 150);
+        chart->show();
+        QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+        QSignalSpy chosen(chart.get(), &TimeChart::rangeSelected);
+        const int y = 90;
+        QTest::mousePress(chart.get(), Qt::LeftButton, {}, QPoint(55, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(204, y), chart->mapToGlobal(QPointF(204, y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart.get(), &move);
+        QVERIFY(chart->selection());
+        QCOMPARE(chart->selection()->band, QRectF(50, 0, 160, chart->drawingArea().height()));
+        QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, QPoint(204, y));
+        QVERIFY(!chart->selection());
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen[0][0].value<DateTime>(), DateTime::utc(2024, 3, 4, 10, 5));
+        QCOMPARE(chosen[0][1].value<DateTime>(), DateTime::utc(2024, 3, 4, 10, 21));
+
+        QTest::mousePress(chart.get(), Qt::LeftButton, {}, QPoint(300, y));
+        QMouseEvent jitter(QEvent::MouseMove, QPointF(302, y), chart->mapToGlobal(QPointF(302, y)),
+                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart.get(), &jitter);
+        QVERIFY(!chart->selection());
+        QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, QPoint(302, y));
+        QCOMPARE(chosen.size(), 1);
     }
 
     void stepSpanLabel_data() {

@@ -2,6 +2,7 @@
 
 #include "extensions/date_format.h"
 #include "extensions/date_util.h"
+#include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/charts/chart_cursor.h"
 #include "views/charts/time_chart_legend.h"
@@ -147,6 +148,10 @@ void TimeChart::restyle() {
     textPen_ = QPen(pal.color(QPalette::WindowText));
     labelPen_ = QPen(Theme::mutedText(pal));
     markerBrush_ = QBrush(Theme::divider(pal));
+    QColor band = DesktopColors::of(Theme::appearanceOf(pal)).accent.base;
+    selectionPen_ = QPen(band, 1);
+    band.setAlpha(56);
+    selectionBrush_ = QBrush(band);
     titleFont_ = Theme::titleSmall(font());
     scaleFont_ = smaller(font(), 1);
     labelFont_ = smaller(font(), 1.5);
@@ -181,7 +186,44 @@ void TimeChart::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void TimeChart::mousePressEvent(QMouseEvent* event) {
+    const QPointF pos = event->position();
+    if (event->button() == Qt::LeftButton && box_.area.contains(pos)) {
+        dragFrom_ = pos.x() - box_.area.left();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TimeChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && dragFrom_) {
+        const std::optional<TimeChartSelection> chosen = selection_;
+        dragFrom_.reset();
+        selection_.reset();
+        update();
+        if (chosen) {
+            const TimeChartSpan& span = content_.span;
+            Q_EMIT rangeSelected(
+                addMinutes(span.start, static_cast<std::int64_t>(chosen->first) * span.granularity),
+                addMinutes(span.start, static_cast<std::int64_t>(chosen->last + 1) * span.granularity));
+        }
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
 void TimeChart::mouseMoveEvent(QMouseEvent* event) {
+    if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
+        const double x = event->position().x() - box_.area.left();
+        if (selection_ || std::abs(x - *dragFrom_) >= kTimeChartDragThreshold) {
+            const auto n = static_cast<std::size_t>(
+                chartStepCount(content_.span.start, content_.span.end, content_.span.granularity));
+            selection_ = timeChartSelection(*dragFrom_, x, geometry_.stepSize, n, box_.area.height());
+            update();
+        }
+    }
     hoverAt(event->position());
     QWidget::mouseMoveEvent(event);
 }
@@ -333,6 +375,12 @@ void TimeChart::paintEvent(QPaintEvent* /*event*/) {
             }
             break;
         }
+    }
+    if (selection_) {
+        p.fillRect(selection_->band, selectionBrush_);
+        p.setPen(selectionPen_);
+        p.drawLine(selection_->band.topLeft(), selection_->band.bottomLeft());
+        p.drawLine(selection_->band.topRight(), selection_->band.bottomRight());
     }
     if (hovered_) {
         p.fillRect(timeChartMarkerRect(hovered_->x, box_.area.height()), markerBrush_);

@@ -50,12 +50,20 @@ public:
     QRectF drawingArea() const { return box_.area; }
     const TimeChartGeometry& chartGeometry() const { return geometry_; }
     const std::optional<TimeChartPosition>& hoveredPosition() const { return hovered_; }
+    // The steps being dragged across, while a drag lasts.
+    const std::optional<TimeChartSelection>& selection() const { return selection_; }
     // The value popup while a step with a value is hovered, else null. It is a window of its own
     // above the chart, so neither the tile nor the scroll area cuts it.
     QWidget* valuePopup() const;
     QString valuePopupText() const;
 
+Q_SIGNALS:
+    // A drag across the chart chose the steps from start (inclusive) to end (exclusive).
+    void rangeSelected(corvane::DateTime start, corvane::DateTime end);
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -84,6 +92,8 @@ private:
     std::optional<TimeChartPosition> hovered_;
     std::optional<DateTime> hoveredTime_;
     bool pointerInArea_ = false;
+    std::optional<double> dragFrom_; // x in the drawing area where the left button went down
+    std::optional<TimeChartSelection> selection_;
     ChartCursor* ownCursor_;
     QPointer<ChartCursor> cursor_;
     QPointer<ValuePopup> popup_;
@@ -96,6 +106,8 @@ private:
     QPen textPen_;
     QPen labelPen_;
     QBrush markerBrush_;
+    QBrush selectionBrush_;
+    QPen selectionPen_;
     QFont titleFont_;
     QFont scaleFont_;
     QFont labelFont_;

@@ -13,6 +13,7 @@ constexpr double kBaseLineHeight = 1.5;
 constexpr double kTickTop = 1.5;
 constexpr double kTickBottom = 4.5;
 constexpr double kLabelTop = 4.0;
+constexpr double kLabelGap = 4.0;
 
 constexpr std::int64_t kDayUs = 86'400'000'000;
 
@@ -112,6 +113,7 @@ TimeChartGeometry layoutTimeChart(const TimeChartData& data, const TimeChartSpan
     const double labelHeight = labelMetrics.height();
 
     double d = 0;
+    double nextLabelLeft = 0;
     for (DateTime t = span.start; t < span.end; t = addMinutes(t, span.granularity), d += s) {
         const double centre = d + s / 2;
         if (std::optional<QString> label = timeChartTickLabel(t, span.granularity)) {
@@ -123,7 +125,12 @@ TimeChartGeometry layoutTimeChart(const TimeChartData& data, const TimeChartSpan
                 const double width = labelMetrics.horizontalAdvance(tick.label);
                 const double left = std::max(0.0, centre - width / 2);
                 tick.labelRect = QRectF(left, h + kLabelTop, width, labelHeight);
-                tick.labelShown = left + width <= w;
+                // A zoomed range may put labels closer than they are wide: one that would touch the
+                // previous shown label is left out, its tick still drawn.
+                tick.labelShown = left + width <= w && left >= nextLabelLeft;
+                if (tick.labelShown) {
+                    nextLabelLeft = left + width + kLabelGap;
+                }
             }
             g.ticks.push_back(std::move(tick));
         }
@@ -160,6 +167,23 @@ QRectF timeChartPopupRect(double x, const QSizeF& textSize) {
     const double width = textSize.width() + 20;
     const double height = textSize.height() + 8;
     return QRectF(std::max(x - width / 2, -12.0), -16, width, height);
+}
+
+std::optional<TimeChartSelection> timeChartSelection(double x0, double x1, double stepSize,
+                                                     std::size_t stepCount, double areaHeight) {
+    if (stepCount == 0 || !(stepSize > 0) || std::isnan(x0) || std::isnan(x1)) {
+        return std::nullopt;
+    }
+    const auto stepAt = [&](double x) {
+        const double index = std::floor(x / stepSize);
+        return static_cast<std::size_t>(std::clamp(index, 0.0, static_cast<double>(stepCount - 1)));
+    };
+    TimeChartSelection selection;
+    selection.first = stepAt(std::min(x0, x1));
+    selection.last = stepAt(std::max(x0, x1));
+    selection.band = QRectF(static_cast<double>(selection.first) * stepSize, 0,
+                            static_cast<double>(selection.last - selection.first + 1) * stepSize, areaHeight);
+    return selection;
 }
 
 QRectF timeChartMarkerRect(double x, double areaHeight) {

@@ -28,8 +28,8 @@ struct TimeChartBoxLayout {
 
 TimeChartBoxLayout timeChartBoxLayout(const QSizeF& box);
 
-// One tick under the base line. Every tick is drawn; its label only when shown (not empty, and
-// inside the drawing area's width once moved right of 0).
+// One tick under the base line. Every tick is drawn; its label only when shown (not empty, inside
+// the drawing area's width once moved right of 0, and clear of the label before it).
 struct TimeChartTick {
     double x = 0;     // the step's centre
     QLineF line;      // the tick itself, below the base line
@@ -83,6 +83,22 @@ TimeChartGeometry layoutTimeChart(const TimeChartData& data, const TimeChartSpan
 // The value popup of a hovered step at x (area coordinates) for a text of the given size: 10 of room
 // either side of the text, its left edge no further left than -12, its top 16 above the area.
 QRectF timeChartPopupRect(double x, const QSizeF& textSize);
+
+// The steps a drag across the drawing area covers, from the step under x0 to the step under x1 in
+// either direction (points outside the steps count as the first or last step), and the band drawn
+// over them, the area's full height on whole steps. None when the chart has no steps.
+struct TimeChartSelection {
+    std::size_t first = 0;
+    std::size_t last = 0; // inclusive
+    QRectF band;
+    bool operator==(const TimeChartSelection&) const = default;
+};
+
+std::optional<TimeChartSelection> timeChartSelection(double x0, double x1, double stepSize,
+                                                     std::size_t stepCount, double areaHeight);
+
+// A press and move shorter than this is no drag (a click or a trembling hand).
+constexpr double kTimeChartDragThreshold = 3;
 
 // The vertical marker of a hovered step: 2 wide, the area's full height, centred on x.
 QRectF timeChartMarkerRect(double x, double areaHeight);

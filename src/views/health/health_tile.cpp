@@ -82,6 +82,7 @@ HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWid
     cursor_ = new ChartCursor(this);
     for (TimeChart* chart : findChildren<TimeChart*>()) {
         chart->setSharedCursor(cursor_);
+        connect(chart, &TimeChart::rangeSelected, this, &HealthTile::rangeSelected);
     }
     if (!active_) {
         auto* dim = new QGraphicsOpacityEffect(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/serialization/date_time.h"
+
 #include <QWidget>
 
 #include <string>
@@ -31,6 +33,10 @@ public:
     HealthMetricChart* memoryChart() const { return memory_; }
     // The hovered time all the tile's charts show.
     ChartCursor* chartCursor() const { return cursor_; }
+
+Q_SIGNALS:
+    // A drag across one of the charts chose this range (UTC, end exclusive).
+    void rangeSelected(corvane::DateTime start, corvane::DateTime end);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "views/health/health_viewer.h"
 
+#include "business/app_state.h"
+#include "business/health_range_history.h"
 #include "extensions/health_summary.h"
 #include "views/common/activity_indicator.h"
 #include "views/health/health_tile.h"
@@ -8,6 +10,7 @@
 
 #include <QEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -15,8 +18,9 @@ namespace corvane {
 HealthViewer::HealthViewer(AppState& state, QWidget* parent, HealthState::Clock clock)
     : QWidget(parent)
     , state_(state)
-    , health_(new HealthState(state, this, std::move(clock)))
-    , toolbar_(new HealthToolbar(state, *health_))
+    , health_(new HealthState(state, this, clock))
+    , history_(new HealthRangeHistory(state.healthDateRangeProvider, clock, this))
+    , toolbar_(new HealthToolbar(state, *health_, *history_))
     , body_(new QWidget) {
     setAccessibleName(QStringLiteral("Health"));
     auto* column = new QVBoxLayout(this);
@@ -27,6 +31,15 @@ HealthViewer::HealthViewer(AppState& state, QWidget* parent, HealthState::Clock 
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(body_, 1);
     connect(&health_->healthDataProvider, &CellBase::changed, this, &HealthViewer::showHealth);
+    // Through the ranges seen by keyboard too; Esc leaves a zoomed range for the last preset.
+    const auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, history_, slot);
+    };
+    shortcut(QKeySequence(Qt::AltModifier | Qt::Key_Left), &HealthRangeHistory::back);
+    shortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right), &HealthRangeHistory::forward);
+    shortcut(QKeySequence(Qt::Key_Escape), &HealthRangeHistory::returnToPreset);
     showHealth();
 }
 
@@ -70,7 +83,11 @@ void HealthViewer::showHealth() {
         tiles->setContentsMargins(0, 0, 0, 0);
         tiles->setSpacing(0);
         for (const std::string& serverId : healthTileOrder(data)) {
-            tiles->addWidget(new HealthTile(data, serverId));
+            auto* tile = new HealthTile(data, serverId);
+            connect(tile, &HealthTile::rangeSelected, this, [this](DateTime start, DateTime end) {
+                state_.healthDateRangeProvider.set(HealthDateRange::custom(start, end));
+            });
+            tiles->addWidget(tile);
         }
         tiles->addStretch(1);
         scroll->setWidget(tileColumn_);

@@ -10,6 +10,7 @@ class QScrollArea;
 namespace corvane {
 
 class AppState;
+class HealthRangeHistory;
 class HealthTile;
 class HealthToolbar;
 
@@ -25,6 +26,7 @@ public:
 
     HealthState& health() { return *health_; }
     HealthToolbar* toolbar() const { return toolbar_; }
+    HealthRangeHistory& history() { return *history_; }
     // What is shown below the toolbar: an activity indicator, an error page or the tiles.
     QWidget* content() const { return content_; }
     // The tiles in their order (empty unless data is shown).
@@ -38,6 +40,7 @@ private:
 
     AppState& state_;
     HealthState* health_;
+    HealthRangeHistory* history_;
     HealthToolbar* toolbar_;
     QWidget* body_;
     QPointer<QWidget> content_;
