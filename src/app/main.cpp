@@ -7,6 +7,7 @@
 #include "business/preferences.h"
 #include "business/startup.h"
 #include "corvane_version.h"
+#include "platforms/held_keys.h"
 #include "platforms/platform_helpers_app.h"
 #include "protocol/account/endpoints/client.h"
 #include "shared/process_environment.h"
@@ -30,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,23 +42,46 @@ constexpr std::chrono::milliseconds kFirstFramePatience{150};
 constexpr std::chrono::milliseconds kIconSettle{200};
 constexpr std::chrono::milliseconds kIconPatience{1000};
 
-// The toolkit reports held modifiers only; both lines show them by name.
+std::string keySet(const std::vector<std::string>& names) {
+    std::string out = "{";
+    for (const std::string& name : names) {
+        out += (out.size() > 1 ? ", " : "") + name;
+    }
+    return out + "}";
+}
+
+// The toolkit reports held modifiers only. On X11 the server is asked for every held key, by its
+// place (physical) and by its meaning (logical); elsewhere both lines show the modifiers by name.
 corvane::PressedKeys queryPressedKeys() {
     const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
-    std::string names;
+    corvane::PressedKeys keys;
+    keys.altHeld = mods.testFlag(Qt::AltModifier);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (const auto held = corvane::heldKeysOnX11()) {
+            std::vector<std::string> physical;
+            std::vector<std::string> logical;
+            for (const corvane::HeldKey& key : *held) {
+                physical.push_back(key.physical);
+                logical.push_back(key.logical);
+                keys.altHeld = keys.altHeld || key.logical == "Alt_L" || key.logical == "Alt_R";
+            }
+            keys.physical = keySet(physical);
+            keys.logical = keySet(logical);
+            return keys;
+        }
+    }
+    std::vector<std::string> names;
     const std::pair<Qt::KeyboardModifier, const char*> known[] = {{Qt::ShiftModifier, "Shift"},
                                                                   {Qt::ControlModifier, "Control"},
                                                                   {Qt::AltModifier, "Alt"},
                                                                   {Qt::MetaModifier, "Meta"}};
     for (const auto& [mod, name] : known) {
         if (mods.testFlag(mod)) {
-            names += names.empty() ? name : std::string(", ") + name;
+            names.emplace_back(name);
         }
     }
-    corvane::PressedKeys keys;
-    keys.physical = "{" + names + "}";
+    keys.physical = keySet(names);
     keys.logical = keys.physical;
-    keys.altHeld = mods.testFlag(Qt::AltModifier);
     return keys;
 }
 
