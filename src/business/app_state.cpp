@@ -97,8 +97,8 @@ std::shared_ptr<ConfigHandler> AppState::connectProject() {
     }
     ProjectRemoval removal;
     try {
-        return std::make_shared<ConfigHandler>(project->path, runModeProvider.get(), readProcessEnvironment(),
-                                               callTimeouts_);
+        return std::make_shared<ConfigHandler>(project->directory, runModeProvider.get(),
+                                               readProcessEnvironment(), callTimeouts_);
     } catch (const std::exception& failure) {
         std::cout << "Failed to load project: " << project->path << '\n' << failure.what() << std::endl;
         removal = ProjectRemoval{project->name, failure.what(), runModeProvider.get()};
@@ -132,7 +132,7 @@ std::string AppState::projectRoot() const {
         return config->projectRoot();
     }
     const ProjectPtr& project = projectProvider.get();
-    return project ? project->path : std::string();
+    return project ? project->directory : std::string();
 }
 
 void AppState::prefetchSessionLog() {

@@ -37,12 +37,13 @@ std::string readPubspecName(const std::string& pubspecPath) {
 
 } // namespace
 
-ProjectPtr readServerProject(const std::string& path) {
+ProjectPtr readServerProject(const std::string& path, const std::string& directory) {
     if (!endsWith(path, "_server")) {
         throw NotAServerProject("Not a server project: " + path +
                                 " (the folder name does not end in \"_server\")");
     }
-    const std::string pubspecPath = path + "/pubspec.yaml";
+    const std::string& folder = directory.empty() ? path : directory;
+    const std::string pubspecPath = folder + "/pubspec.yaml";
     std::string name;
     try {
         name = readPubspecName(pubspecPath);
@@ -50,25 +51,26 @@ ProjectPtr readServerProject(const std::string& path) {
         throw BrokenPubspec(e.what(), pubspecPath);
     }
     for (const char* required : {"config/generator.yaml", "config/development.yaml"}) {
-        if (!fileExists(path + "/" + required)) {
+        if (!fileExists(folder + "/" + required)) {
             throw NotAServerProject("Not a server project: " + path + " (" + required + " is missing)");
         }
     }
     auto project = std::make_shared<Project>();
     project->path = path;
+    project->directory = folder;
     project->name = std::move(name);
     project->runModes.push_back("development");
     for (const char* mode : {"staging", "production"}) {
-        if (fileExists(path + "/config/" + mode + ".yaml")) {
+        if (fileExists(folder + "/config/" + mode + ".yaml")) {
             project->runModes.push_back(mode);
         }
     }
     return project;
 }
 
-ProjectPtr readProjectFromDirectory(const std::string& path) {
+ProjectPtr readProjectFromDirectory(const std::string& path, const std::filesystem::path& startDirectory) {
     try {
-        return readServerProject(path);
+        return readServerProject(path, resolveProjectPath(path, startDirectory));
     } catch (const NotAServerProject&) {
         return nullptr;
     } catch (const BrokenPubspec& e) {
@@ -108,21 +110,19 @@ ProjectList loadProjectsFromPrefs(const Preferences& prefs, const std::filesyste
         return projects;
     }
     for (const QString& path : *stored) {
-        if (ProjectPtr project =
-                readProjectFromDirectory(resolveProjectPath(path.toStdString(), startDirectory))) {
+        if (ProjectPtr project = readProjectFromDirectory(path.toStdString(), startDirectory)) {
             projects.push_back(std::move(project));
         }
     }
     return projects;
 }
 
-ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects,
-                                       const std::filesystem::path& startDirectory) {
+ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects) {
     const auto stored = prefs.currentProjectPath();
     if (!stored) {
         return nullptr;
     }
-    const std::string path = resolveProjectPath(stored->toStdString(), startDirectory);
+    const std::string path = stored->toStdString();
     for (const ProjectPtr& project : projects) {
         if (project->path == path) {
             return project;

@@ -30,12 +30,15 @@ private:
 };
 
 // Reads a server project directory by the same rules, but says why it is none: NotAServerProject
-// or BrokenPubspec.
-ProjectPtr readServerProject(const std::string& path);
+// or BrokenPubspec. Its files are read in `directory` (by default the path itself); the project
+// keeps `path` as given.
+ProjectPtr readServerProject(const std::string& path, const std::string& directory = {});
 
 // Reads a server project directory. Never throws: a directory that is not a project gives none
-// silently; a broken pubspec.yaml gives none with two lines on standard output.
-ProjectPtr readProjectFromDirectory(const std::string& path);
+// silently; a broken pubspec.yaml gives none with two lines on standard output. A relative path is
+// read against startDirectory (when not empty) and kept as given.
+ProjectPtr readProjectFromDirectory(const std::string& path,
+                                    const std::filesystem::path& startDirectory = {});
 
 // The directory read for one the user chose: itself when its name ends with "_server", otherwise its
 // subdirectory named after it plus "_server" (shop -> shop/shop_server). Trailing separators of the
@@ -50,10 +53,8 @@ std::string resolveProjectPath(const std::string& stored, const std::filesystem:
 // The stored projects in stored order, leaving out paths that no longer read as projects. Relative
 // stored paths are resolved against startDirectory.
 ProjectList loadProjectsFromPrefs(const Preferences& prefs, const std::filesystem::path& startDirectory);
-// The first project of the list whose path equals the stored current path exactly (after the same
-// resolution), or none.
-ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects,
-                                       const std::filesystem::path& startDirectory);
+// The first project of the list whose path equals the stored current path exactly, or none.
+ProjectPtr loadCurrentProjectFromPrefs(const Preferences& prefs, const ProjectList& projects);
 
 void storeProjectsInPrefs(Preferences& prefs, const ProjectList& projects);
 void storeCurrentProjectInPrefs(Preferences& prefs, const ProjectPtr& project);

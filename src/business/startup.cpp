@@ -18,7 +18,7 @@ StartupState loadStartupState(const Preferences& prefs, const PressedKeys& keys,
             base = std::filesystem::current_path(noDirectory);
         }
         state.initialProjectList = loadProjectsFromPrefs(prefs, base);
-        state.initialProject = loadCurrentProjectFromPrefs(prefs, state.initialProjectList, base);
+        state.initialProject = loadCurrentProjectFromPrefs(prefs, state.initialProjectList);
     }
     out.flush();
     state.shouldShowProjectManager = state.initialProject == nullptr;

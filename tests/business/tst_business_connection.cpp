@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(state.projectProvider.get(), app.project(path));
     }
 
-    // Stored relative paths resolve once against the start directory; after that, neither the
+    // Stored relative paths are read once against the start directory; after that, neither the
     // connection's own change of the working directory nor one behind the tool's back moves a project.
     void workingDirectoryIsNotReadBack() {
         QTemporaryDir root;
@@ -206,7 +206,9 @@ private Q_SLOTS:
         const QString alpha = root.path() + "/alpha_server";
         const QString beta = root.path() + "/beta_server";
         QCOMPARE(state.projectListProvider.get().size(), 2u);
-        QCOMPARE(state.projectProvider.get(), app.project(alpha));
+        // Kept as given; only their files are read in the folders they name.
+        QVERIFY(app.project("./beta_server"));
+        QCOMPARE(state.projectProvider.get(), app.project("alpha_server"));
 
         const auto hostAndRoot = [&state] {
             const auto connection = state.projectConfigProvider.get();
@@ -221,10 +223,10 @@ private Q_SLOTS:
         state.runModeProvider.set("development");
 
         QVERIFY(QDir::setCurrent(elsewhere.path()));
-        state.projectProvider.set(app.project(beta));
+        state.projectProvider.set(app.project("./beta_server"));
         QCOMPARE(hostAndRoot(), "http://localhost:8082/ " + beta);
         QVERIFY(QDir::setCurrent(elsewhere.path()));
-        state.projectProvider.set(app.project(alpha));
+        state.projectProvider.set(app.project("alpha_server"));
         QCOMPARE(hostAndRoot(), "http://localhost:8081/ " + alpha);
 
         QTest::qWait(0); // a failed connection would remove its project after the next frame

@@ -173,7 +173,7 @@ private Q_SLOTS:
         QVERIFY(current.get() == nullptr);
         // The stored current path stays; at the next start it matches no project.
         QCOMPARE(prefs.currentProjectPath().value_or(QString()), shop);
-        QVERIFY(loadCurrentProjectFromPrefs(prefs, loadProjectsFromPrefs(prefs, "/"), "/") == nullptr);
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loadProjectsFromPrefs(prefs, "/")) == nullptr);
     }
 
     void selectStoresTheCurrentProject() {
@@ -250,20 +250,29 @@ private Q_SLOTS:
 
         ProjectList loaded = loadProjectsFromPrefs(prefs, "/");
         QCOMPARE(names(loaded), (QStringList{"b", "a"})); // stored order, missing one left out
-        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded, "/") == loaded[1]);
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded) == loaded[1]);
         // The stored list itself is not rewritten.
         QCOMPARE(prefs.projects().value_or(QStringList()).size(), 3);
 
         prefs.setCurrentProjectPath(a + "/"); // not character-for-character equal
-        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded, "/") == nullptr);
-        // Relative paths (an older store, a hand edit) resolve against the start directory, the
-        // current one too.
-        prefs.setProjects({"a_server"});
-        prefs.setCurrentProjectPath("./a_server");
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded) == nullptr);
+        // Relative paths (an older store, a hand edit) are read against the start directory and
+        // kept as given: the current one matches the text exactly, not the folder it names.
+        prefs.setProjects({"./a_server", "projs/./../a_server"});
+        prefs.setCurrentProjectPath("projs/./../a_server");
         loaded = loadProjectsFromPrefs(prefs, root.path().toStdString());
-        QCOMPARE(loaded.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(loaded[0]->path), a);
-        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded, root.path().toStdString()) == loaded[0]);
+        QCOMPARE(loaded.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(loaded[0]->path), QString("./a_server"));
+        QCOMPARE(QString::fromStdString(loaded[1]->path), QString("projs/./../a_server"));
+        QCOMPARE(QString::fromStdString(loaded[0]->directory), a);
+        QCOMPARE(QString::fromStdString(loaded[1]->directory), a);
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded) == loaded[1]);
+        prefs.setCurrentProjectPath("a_server"); // the same folder, written otherwise
+        QVERIFY(loadCurrentProjectFromPrefs(prefs, loaded) == nullptr);
+        // What is stored again is what was given.
+        storeProjectsInPrefs(prefs, loaded);
+        QCOMPARE(prefs.projects().value_or(QStringList()),
+                 (QStringList{"./a_server", "projs/./../a_server"}));
         storeCurrentProjectInPrefs(prefs, nullptr);
         QVERIFY(!prefs.currentProjectPath().has_value());
 

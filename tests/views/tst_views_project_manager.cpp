@@ -39,6 +39,22 @@ QStringList storedProjects(const QString& iniPath) {
 class TestProjectManager : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A stored relative path is shown, and stays the current project, exactly as it was written.
+    void relativePathShownAsGiven() {
+        Fixture f;
+        writeProject(f.dir.path(), "projs/shop/shop_server", "shop");
+        const QString given = "projs/./shop/shop_server";
+        AppState& state = f.start({given}, given);
+        QVERIFY(state.projectProvider.get());
+        QCOMPARE(QString::fromStdString(state.projectProvider.get()->path), given);
+        QVERIFY(state.projectConfigProvider.get()); // its files were found
+        ProjectManagerDialog dialog(state);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(tileOf(&dialog, given.toStdString()));
+        QCOMPARE(dialog.highlightedProject(), state.projectProvider.get());
+    }
+
     void addsChosenFolder_data() {
         QTest::addColumn<QString>("chosen"); // relative to the temporary folder
         QTest::addColumn<QString>("added");  // empty: nothing added

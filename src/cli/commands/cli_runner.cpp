@@ -44,7 +44,7 @@ Connection connect(const CliOptions& options, const CliContext& context) {
     } catch (const BrokenPubspec& failure) {
         throw Error(std::string("Failed to load project: ") + failure.what());
     }
-    connection.config = std::make_shared<ConfigHandler>(connection.project->path, options.runMode,
+    connection.config = std::make_shared<ConfigHandler>(connection.project->directory, options.runMode,
                                                         context.environment, context.timeouts);
     return connection;
 }
