@@ -1,11 +1,12 @@
+#include "views/dialogs/directory_picker_dialog.h"
 #include "views/dialogs/project_manager_dialog.h"
 
 #include "view_test_support.h"
 
-#include <QFileDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
+#include <QTreeView>
 
 using namespace corvane;
 using namespace views_test;
@@ -39,6 +40,58 @@ QStringList storedProjects(const QString& iniPath) {
 class TestProjectManager : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The tool writes nothing but its own preferences: the real directory picker, opened and used,
+    // leaves no settings file of its own (Qt's keeps its history in QtProject.conf) in the config home.
+    void directoryPickerWritesNoSettings() {
+        Fixture f;
+        const QString configHome = f.dir.path() + "/config-home";
+        QVERIFY(QDir().mkpath(configHome));
+        qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+        writeProject(f.dir.path(), "shop/shop_server", "shop");
+        AppState& state = f.start();
+        for (bool choose : {false, true}) {
+            auto* dialog = new ProjectManagerDialog(state);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QTest::mouseClick(buttonIn(dialog, "Add Project"), Qt::LeftButton);
+            DirectoryPickerDialog* picker = nullptr;
+            QTRY_VERIFY((picker = dialog->findChild<DirectoryPickerDialog*>()) && picker->isVisible());
+            if (choose) {
+                picker->setPath(f.dir.path() + "/shop");
+                QTest::keyClick(picker, Qt::Key_Return); // "Choose", the default
+                QTRY_COMPARE(state.projectListProvider.get().size(), 1u);
+            } else {
+                QTest::keyClick(picker, Qt::Key_Escape);
+            }
+            QTRY_VERIFY(!dialog->findChild<DirectoryPickerDialog*>());
+            dialog->close();
+        }
+        QTest::qWait(0);
+        QCOMPARE(QDir(configHome).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The picker in both appearances, for a person to look at; it is read as a tree and a field.
+    void pickerLooks() {
+        Fixture f;
+        writeProject(f.dir.path(), "shop/shop_server", "shop");
+        for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+            Theme::apply(appearance);
+            DirectoryPickerDialog picker(f.dir.path() + "/shop");
+            picker.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            QCOMPARE(picker.path(), f.dir.path() + "/shop");
+            QVERIFY(picker.findChild<QTreeView*>()->hasFocus());
+            QCOMPARE(picker.findChild<QTreeView*>()->accessibleName(), QString("Folders"));
+            QTRY_VERIFY(picker.findChild<QTreeView*>()->currentIndex().isValid());
+            QVERIFY(saveScreenshot(picker, QString("directory-picker-") +
+                                               (appearance == Appearance::light ? "light" : "dark")));
+        }
+        Theme::apply(Appearance::light);
+    }
+
     // A stored relative path is shown, and stays the current project, exactly as it was written.
     void relativePathShownAsGiven() {
         Fixture f;
@@ -133,8 +186,8 @@ private Q_SLOTS:
         QPointer<ProjectManagerDialog> dialog(showProjectManagerDialog(state, nullptr));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QTest::mouseClick(buttonIn(dialog, "Add Project"), Qt::LeftButton);
-        // The platform picker is open, without a nested event loop, and belongs to the dialog.
-        QPointer<QFileDialog> picker = dialog->findChild<QFileDialog*>();
+        // The picker is open, without a nested event loop, and belongs to the dialog.
+        QPointer<DirectoryPickerDialog> picker = dialog->findChild<DirectoryPickerDialog*>();
         QVERIFY(picker);
         QTRY_VERIFY(picker->isVisible());
         QVERIFY(!buttonIn(dialog, "Add Project")->isEnabled());

@@ -5,9 +5,9 @@
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/plain_label.h"
+#include "views/dialogs/directory_picker_dialog.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,20 +27,19 @@ namespace {
 constexpr int kWidth = 500;
 constexpr int kListHeight = 200;
 
-// The platform's directory picker, without a nested event loop. It is a child of the dialog, so it
-// cannot outlive it (the dialog deletes itself when closed).
+// The directory picker, without a nested event loop. It is a child of the dialog, so it cannot
+// outlive it (the dialog deletes itself when closed).
 void pickDirectory(QWidget* parent, std::function<void(std::optional<QString>)> done) {
-    auto* picker = new QFileDialog(parent);
+    auto* picker = new DirectoryPickerDialog(QString(), parent);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setFileMode(QFileDialog::Directory);
-    picker->setOption(QFileDialog::ShowDirsOnly);
     auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
-    QObject::connect(picker, &QFileDialog::fileSelected, parent, [answer](const QString& chosen) {
+    QObject::connect(picker, &QDialog::accepted, parent, [answer, picker] {
         if (*answer) {
+            const QString chosen = picker->path();
             std::exchange(*answer, nullptr)(chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen));
         }
     });
-    QObject::connect(picker, &QFileDialog::rejected, parent, [answer] {
+    QObject::connect(picker, &QDialog::rejected, parent, [answer] {
         if (*answer) {
             std::exchange(*answer, nullptr)(std::nullopt);
         }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace corvane {
+
+// Asks for a folder: a tree of the file system's folders and the chosen path, editable. Qt's own
+// file dialog keeps a history and its layout in a settings file of its own (QtProject.conf), and
+// the tool writes nothing but its own preferences; this one remembers nothing.
+class DirectoryPickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Starts at `start` (the home folder when empty or missing).
+    explicit DirectoryPickerDialog(const QString& start, QWidget* parent = nullptr);
+
+    // The folder "Choose" hands over: the field's text.
+    QString path() const;
+    void setPath(const QString& path);
+
+private:
+    void showInTree(const QString& path);
+    void updateChoose();
+
+    QFileSystemModel* model_;
+    QTreeView* tree_;
+    QLineEdit* field_;
+    QPushButton* choose_;
+};
+
+} // namespace corvane
