@@ -222,6 +222,15 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), "Accept Terms & Conditions");
         QCOMPARE(dialog->width(), 300);
         QVERIFY(dialog->acceptButton()->isDefault());
+        // "Cancel" then "Accept Terms", right-most.
+        QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+        std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) {
+            return a->mapTo(a->window(), QPoint()).x() < b->mapTo(b->window(), QPoint()).x();
+        });
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->text(), "Cancel");
+        QCOMPARE(buttons[1], dialog->acceptButton());
+        QCOMPARE(buttons[1]->text(), "Accept Terms");
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!flow.window->findChild<ConsentDialog*>());
         QVERIFY(!flow.fixture.state->acceptTermsProvider.get());

@@ -2,7 +2,7 @@
 
 #include "views/sign_in/consent_links.h"
 
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,15 +30,20 @@ ConsentDialog::ConsentDialog(QWidget* parent)
     connect(message, &QLabel::linkActivated, this, &ConsentLinks::open);
     layout->addWidget(message);
 
-    auto* buttons = new QDialogButtonBox;
+    // "Cancel", then the default "Accept Terms" right-most, whatever order the desktop's button box
+    // would choose.
+    auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 16);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    accept_ = buttons->addButton(QStringLiteral("Accept Terms"), QDialogButtonBox::AcceptRole);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    accept_ = new QPushButton(QStringLiteral("Accept Terms"));
     cancel->setAutoDefault(false);
     accept_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    connect(accept_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(accept_);
+    layout->addLayout(buttons);
     setTabOrder(message, cancel);
     setTabOrder(cancel, accept_);
 }
