@@ -1,4 +1,5 @@
 #include "call_test_support.h"
+#include "support/hostile_http_server.h"
 #include "support/loopback_server.h"
 
 #include "client/call/corvane_client_shared.h"
@@ -7,6 +8,7 @@
 #include "client/call/service_key_manager.h"
 #include "client/serialization/serialization_manager.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
@@ -89,7 +91,12 @@ private:
     int port_ = 0;
 };
 
+// How a call ends without an answer it can use.
+enum class Refusal { declaredTooLarge, streamedTooLarge, noConnection, noAnswer };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Refusal)
 
 class TestClientCall : public QObject {
     Q_OBJECT
@@ -301,6 +308,66 @@ private Q_SLOTS:
         QCOMPARE(kind, QString("FormatError"));
         QCOMPARE(text, QString("The answer from %1insights is larger than 1 MB")
                            .arg(QString::fromStdString(server.host())));
+    }
+
+    // Each refusal ends the call while the reply or a timer is in one of its signals. With the client
+    // dropped first, the call holds the last reference to the network manager, so whatever ends the
+    // call inside such a signal frees the reply under Qt's feet (seen by the sanitizer build).
+    void refusalEndsOutsideTheReplysSignals_data() {
+        QTest::addColumn<Refusal>("refusal");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text"); // %1 is the address called
+
+        QTest::newRow("declared length over the limit") << Refusal::declaredTooLarge << "FormatError"
+                                                        << "The answer from %1 is larger than 1 MB";
+        QTest::newRow("body over the limit without a length") << Refusal::streamedTooLarge << "FormatError"
+                                                              << "The answer from %1 is larger than 1 MB";
+        QTest::newRow("connection time-out") << Refusal::noConnection << "ConnectionFailure"
+                                             << "No connection within 300 milliseconds to %1";
+        QTest::newRow("answer time-out") << Refusal::noAnswer << "TimeoutFailure"
+                                         << "No answer within 300 milliseconds from %1";
+    }
+    void refusalEndsOutsideTheReplysSignals() {
+        QFETCH(Refusal, refusal);
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+
+        constexpr long long limit = 1024 * 1024;
+        HostileHttpServer server([refusal](HostileHttpServer::Connection& c) {
+            if (refusal == Refusal::declaredTooLarge) {
+                c.write(HostileHttpServer::head(200, "application/json",
+                                                "Content-Length: " + std::to_string(4 * limit) + "\r\n"));
+                c.writeGenerated(4 * limit);
+            } else if (refusal == Refusal::streamedTooLarge) {
+                c.write(HostileHttpServer::head(200));
+                c.writeGenerated(4 * limit);
+            } else {
+                c.hang();
+            }
+        });
+        std::optional<SilentListener> silent;
+        if (refusal == Refusal::noConnection) {
+            silent.emplace();
+        }
+        const int port = silent ? silent->port() : server.port();
+        const std::string host = "http://127.0.0.1:" + std::to_string(port) + "/";
+        CallTimeouts timeouts = shortTimeouts;
+        timeouts.maxAnswerBytes = limit;
+        if (refusal == Refusal::declaredTooLarge || refusal == Refusal::streamedTooLarge) {
+            timeouts.response = std::chrono::milliseconds(10000);
+        }
+        auto client = std::make_unique<CorvaneClientShared>(host, baseRegistry, nullptr, timeouts);
+        auto echo = std::make_unique<EchoEndpoint>(*client, "insights");
+        QCoro::Task<std::string> task = echo->fetch("getSessionLog", {});
+        echo.reset();
+        client.reset();
+
+        const auto [actualKind, failureText] = describeFailure(failureOf(std::move(task)));
+        QCOMPARE(actualKind, kind);
+        QCOMPARE(failureText, text.arg(QString::fromStdString(host + "insights")));
+        // What the refusal left for later turns (the abort's own signals, deferred deletions) runs too.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // A base address the endpoint name cannot be appended to is named in the failure.

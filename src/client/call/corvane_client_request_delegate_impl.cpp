@@ -5,7 +5,6 @@
 #include "client/serialization/serializable_exception.h"
 #include "client/serialization/serialization_manager.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -15,6 +14,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <coroutine>
 #include <vector>
 
 namespace corvane {
@@ -59,6 +59,20 @@ struct GateSlot {
         }
         --gate->inFlight;
     }
+};
+
+// Waits for the reply to finish and goes on in a later turn, from the event loop itself: the call
+// then ends (its reply, timers and perhaps the last reference to the network manager freed) outside
+// every signal of the reply, which Qt still uses after emitting it.
+struct FinishedThenNextTurn {
+    QNetworkReply* reply;
+    bool await_ready() const { return reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> call) const {
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply,
+            [call] { QTimer::singleShot(0, [call] { call.resume(); }); }, Qt::SingleShotConnection);
+    }
+    void await_resume() const {}
 };
 
 // The body, taken from the reply as it arrives so that the network thread never waits on a full
@@ -216,14 +230,18 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     QTimer responseTimer;
     connectionTimer.setSingleShot(true);
     responseTimer.setSingleShot(true);
-    QObject::connect(&connectionTimer, &QTimer::timeout, replyRaw, [&expiry, replyRaw] {
-        expiry = Expiry::connection;
-        replyRaw->abort();
-    });
-    QObject::connect(&responseTimer, &QTimer::timeout, replyRaw, [&expiry, replyRaw] {
-        expiry = Expiry::response;
-        replyRaw->abort();
-    });
+    // Aborting finishes the reply at once, and with it the call; inside a signal of the reply or of a
+    // timer that would free them while Qt still uses them. So the abort waits for the next turn, and
+    // nothing is read meanwhile (the reply's buffer is bounded, so the network thread pauses).
+    auto refuse = [&expiry, replyRaw](Expiry why) {
+        if (expiry != Expiry::none || replyRaw->isFinished()) {
+            return;
+        }
+        expiry = why;
+        QMetaObject::invokeMethod(replyRaw, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    QObject::connect(&connectionTimer, &QTimer::timeout, replyRaw, [refuse] { refuse(Expiry::connection); });
+    QObject::connect(&responseTimer, &QTimer::timeout, replyRaw, [refuse] { refuse(Expiry::response); });
     // The answer limit runs from the request being sent to the last byte of the body: a body that
     // trickles in does not keep the call alive.
     auto sent = [&connectionTimer, &responseTimer, &timeouts] {
@@ -236,33 +254,36 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
     QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer, sent);
     AnswerBody answer;
     // An answer beyond the limit is refused as soon as its size is known, before it fills memory.
-    auto tooLarge = [&expiry, &answer, replyRaw, limit = timeouts.maxAnswerBytes] {
+    auto tooLarge = [&answer, replyRaw, refuse, limit = timeouts.maxAnswerBytes] {
         const QVariant declared = replyRaw->header(QNetworkRequest::ContentLengthHeader);
         if ((declared.isValid() && declared.toLongLong() > limit) ||
             answer.size() + replyRaw->bytesAvailable() > limit) {
-            expiry = Expiry::tooLarge;
-            replyRaw->abort();
-            return true;
+            refuse(Expiry::tooLarge);
         }
-        return false;
     };
     QObject::connect(replyRaw, &QNetworkReply::metaDataChanged, &responseTimer,
-                     [&answer, replyRaw, tooLarge] {
+                     [&answer, &expiry, replyRaw, tooLarge] {
+                         tooLarge();
                          const QVariant declared = replyRaw->header(QNetworkRequest::ContentLengthHeader);
-                         if (!tooLarge() && declared.isValid()) {
+                         if (expiry == Expiry::none && declared.isValid()) {
                              answer.expect(declared.toLongLong());
                          }
                      });
-    QObject::connect(replyRaw, &QNetworkReply::readyRead, &responseTimer, [&answer, replyRaw, tooLarge] {
-        if (!tooLarge()) {
-            answer.take(*replyRaw);
-        }
+    QObject::connect(replyRaw, &QNetworkReply::readyRead, &responseTimer,
+                     [&answer, &expiry, replyRaw, tooLarge] {
+                         tooLarge();
+                         if (expiry == Expiry::none) {
+                             answer.take(*replyRaw);
+                         }
+                     });
+    // A limit that passes between the end of the reply and the call going on is no failure.
+    QObject::connect(replyRaw, &QNetworkReply::finished, &responseTimer, [&connectionTimer, &responseTimer] {
+        connectionTimer.stop();
+        responseTimer.stop();
     });
     connectionTimer.start(timeouts.connection);
 
-    co_await replyRaw;
-    connectionTimer.stop();
-    responseTimer.stop();
+    co_await FinishedThenNextTurn{replyRaw};
 
     if (expiry == Expiry::connection) {
         throw ConnectionFailure("No connection within " + durationText(timeouts.connection) + " to " +
