@@ -91,6 +91,9 @@ public:
 
         const std::string& requestBody() const { return body_; }
 
+        // Waits for the next request on this kept-alive connection; false when none comes.
+        bool readNextRequest() { return readRequest(); }
+
     private:
         friend class HostileHttpServer;
         Connection(int fd, const std::atomic<bool>& stop)

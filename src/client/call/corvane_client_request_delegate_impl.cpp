@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <coroutine>
+#include <cstring>
 #include <vector>
 
 namespace corvane {
@@ -59,6 +60,37 @@ struct GateSlot {
         }
         --gate->inFlight;
     }
+};
+
+// The body of one request, read once from its start. Qt's HTTP layer sends a request again by itself
+// when the connection closes before any answer, and it must rewind the body to do so: rewinding
+// succeeds only while none of the body has been taken (the request has not left), so a request that
+// went out is never sent twice; its reply ends with ContentReSendError instead.
+class BodyReadOnce : public QIODevice {
+public:
+    explicit BodyReadOnce(QByteArray data)
+        : data_(std::move(data)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return data_.size() - taken_ + QIODevice::bytesAvailable(); }
+    bool reset() override { return taken_ == 0; }
+
+protected:
+    qint64 readData(char* out, qint64 maximum) override {
+        if (taken_ >= data_.size()) {
+            return -1;
+        }
+        const qint64 n = std::min<qint64>(maximum, data_.size() - taken_);
+        std::memcpy(out, data_.constData() + taken_, static_cast<std::size_t>(n));
+        taken_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+    qint64 taken_ = 0;
 };
 
 // Waits for the reply to finish and goes on in a later turn, from the event loop itself: the call
@@ -156,7 +188,7 @@ std::string durationText(std::chrono::milliseconds limit) {
 // The connection itself failed or broke before the whole answer arrived.
 bool isConnectionError(QNetworkReply::NetworkError error) {
     return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
-           error == QNetworkReply::ProtocolFailure;
+           error == QNetworkReply::ProtocolFailure || error == QNetworkReply::ContentReSendError;
 }
 
 std::string connectionFailureText(const QNetworkReply& reply, const std::string& address) {
@@ -166,6 +198,7 @@ std::string connectionFailureText(const QNetworkReply& reply, const std::string&
     case QNetworkReply::HostNotFoundError:
         return "Host not found: " + address;
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: // closed after the request left, which is not sent again
         return "Connection closed by the server: " + address;
     default:
         return reply.errorString().toStdString() + ": " + address;
@@ -190,6 +223,8 @@ QNetworkRequest buildRequest(const QUrl& url, const std::optional<std::string>& 
     // The time-outs hang on requestSent, which the HTTP/1.1 handler reports for new and reused
     // connections alike.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Streamed from the body itself rather than from a copy Qt could rewind (BodyReadOnce).
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     return request;
 }
 
@@ -219,8 +254,10 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
 
     const QByteArray payload = QByteArray::fromStdString(body);
     const QNetworkRequest request = buildRequest(url, authorization, payload.size());
-    const ReplyPtr reply(network->post(request, payload));
+    auto* const upload = new BodyReadOnce(payload);
+    const ReplyPtr reply(network->post(request, upload));
     QNetworkReply* const replyRaw = reply.get();
+    upload->setParent(replyRaw);
     // The network thread hands the body over in pieces of at most this much, waiting while one is
     // unread: a fast, endless body cannot flood the event loop with pieces between two turns.
     replyRaw->setReadBufferSize(256 * 1024);
