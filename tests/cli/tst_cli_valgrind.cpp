@@ -45,6 +45,9 @@ class TestCliValgrind : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+#ifdef CORVANE_SANITIZED
+        QSKIP("valgrind cannot run a sanitizer build");
+#endif
         if (QStandardPaths::findExecutable("valgrind").isEmpty()) {
             QSKIP("valgrind is not installed");
         }
