@@ -351,11 +351,10 @@ private Q_SLOTS:
         }
         const int port = silent ? silent->port() : server.port();
         const std::string host = "http://127.0.0.1:" + std::to_string(port) + "/";
-        CallTimeouts timeouts = shortTimeouts;
-        timeouts.maxAnswerBytes = limit;
-        if (refusal == Refusal::declaredTooLarge || refusal == Refusal::streamedTooLarge) {
-            timeouts.response = std::chrono::milliseconds(10000);
-        }
+        // Only the limit a row is about is short: the others hold even under valgrind on a busy machine.
+        const std::chrono::milliseconds roomy(20000);
+        const CallTimeouts timeouts{refusal == Refusal::noConnection ? shortTimeouts.connection : roomy,
+                                    refusal == Refusal::noAnswer ? shortTimeouts.response : roomy, limit};
         auto client = std::make_unique<CorvaneClientShared>(host, baseRegistry, nullptr, timeouts);
         auto echo = std::make_unique<EchoEndpoint>(*client, "insights");
         QCoro::Task<std::string> task = echo->fetch("getSessionLog", {});
@@ -363,7 +362,7 @@ private Q_SLOTS:
         client.reset();
 
         const auto [actualKind, failureText] = describeFailure(failureOf(std::move(task)));
-        QCOMPARE(actualKind, kind);
+        QVERIFY2(actualKind == kind, qPrintable(actualKind + ": " + failureText));
         QCOMPARE(failureText, text.arg(QString::fromStdString(host + "insights")));
         // What the refusal left for later turns (the abort's own signals, deferred deletions) runs too.
         QCoreApplication::processEvents();

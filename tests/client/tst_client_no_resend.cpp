@@ -54,6 +54,36 @@ Q_DECLARE_METATYPE(Operation)
 class TestClientNoResend : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // An answer followed at once by the close is an answer: Qt may still try to rewind the body as
+    // it tidies up, which must neither fail the call nor send it again. Repeated, as the close and
+    // the answer race inside Qt.
+    void answerThenCloseIsRead_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("length") << QByteArray(
+            "HTTP/1.1 200 OK\r\nContent-Length: 6\r\nConnection: close\r\n\r\n\"done\"");
+        QTest::newRow("ended by the close")
+            << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n\"done\"");
+        QTest::newRow("chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: "
+                                               "close\r\n\r\n6\r\n\"done\"\r\n0\r\n\r\n");
+        QTest::newRow("length, closed without saying so")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n\"done\"");
+    }
+    void answerThenCloseIsRead() {
+        QFETCH(QByteArray, answer);
+        for (int i = 0; i < 60; ++i) {
+            std::atomic<int> requests{0};
+            HostileHttpServer server([&](HostileHttpServer::Connection& c) {
+                ++requests;
+                c.write(answer.toStdString());
+            });
+            Clients clients("http://127.0.0.1:" + std::to_string(server.port()) + "/");
+            const Settled<std::string> outcome = settle(clients.insights.insights.fetchFile("x"));
+            QCOMPARE(describeFailure(outcome.failure).second, QString());
+            QCOMPARE(*outcome.value, std::string("done"));
+            QCOMPARE(requests.load(), 1);
+        }
+    }
+
     void closedWithoutAnswerIsSentOnce_data() {
         QTest::addColumn<Operation>("call");
         QTest::addColumn<QString>("endpoint");

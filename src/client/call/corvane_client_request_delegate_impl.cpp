@@ -62,19 +62,27 @@ struct GateSlot {
     }
 };
 
-// The body of one request, read once from its start. Qt's HTTP layer sends a request again by itself
-// when the connection closes before any answer, and it must rewind the body to do so: rewinding
-// succeeds only while none of the body has been taken (the request has not left), so a request that
-// went out is never sent twice; its reply ends with ContentReSendError instead.
+// The body of one request, handed out once. Qt's HTTP layer sends a request again by itself when the
+// connection closes before an answer, and must rewind the body to do so. The rewind is refused once
+// any of the body has been taken, unless the server has answered already (then Qt only tidies up
+// and sends nothing); the reply then ends with ContentReSendError. Whatever Qt does, no byte of the
+// body is handed out twice, so the request cannot reach the server a second time.
 class BodyReadOnce : public QIODevice {
 public:
     explicit BodyReadOnce(QByteArray data)
         : data_(std::move(data)) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return data_.size() - taken_ + QIODevice::bytesAvailable(); }
-    bool reset() override { return taken_ == 0; }
+    qint64 size() const override { return data_.size(); }
+    bool reset() override {
+        if (taken_ == 0) {
+            return true;
+        }
+        const auto* reply = qobject_cast<const QNetworkReply*>(parent());
+        return reply != nullptr && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    }
+    // A rewind by seeking is refused as well: only staying in place is allowed.
+    bool seek(qint64 position) override { return position == taken_ && QIODevice::seek(position); }
 
 protected:
     qint64 readData(char* out, qint64 maximum) override {
@@ -223,8 +231,6 @@ QNetworkRequest buildRequest(const QUrl& url, const std::optional<std::string>& 
     // The time-outs hang on requestSent, which the HTTP/1.1 handler reports for new and reused
     // connections alike.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Streamed from the body itself rather than from a copy Qt could rewind (BodyReadOnce).
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     return request;
 }
 
