@@ -36,6 +36,27 @@ AppState::AppState(Preferences& prefs, StartupState startup, PlatformHelpers* pl
         }
     });
     rememberChoices();
+    rememberEditor();
+}
+
+void AppState::rememberEditor() {
+    editorProvider.set(prefs_.editorChoice());
+    connect(&editorProvider, &CellBase::changed, this,
+            [this] { prefs_.setEditorChoice(editorProvider.get()); });
+    const auto restore = [this] {
+        const ProjectPtr& project = projectProvider.get();
+        serverPathPrefixProvider.set(
+            project ? prefs_.serverPathPrefix(QString::fromStdString(project->path)).toStdString()
+                    : std::string());
+    };
+    restore();
+    connect(&projectProvider, &CellBase::changed, this, restore);
+    connect(&serverPathPrefixProvider, &CellBase::changed, this, [this] {
+        if (const ProjectPtr& project = projectProvider.get()) {
+            prefs_.setServerPathPrefix(QString::fromStdString(project->path),
+                                       QString::fromStdString(serverPathPrefixProvider.get()));
+        }
+    });
 }
 
 void AppState::rememberChoices() {

@@ -6,6 +6,7 @@
 #include "business/project_list_state.h"
 #include "business/session_log_filter_state.h"
 #include "business/startup.h"
+#include "extensions/editor_command.h"
 #include "extensions/health_date_range.h"
 #include "extensions/protocol_info.h"
 #include "protocol/auth/user_info.h"
@@ -78,6 +79,11 @@ public:
     Cell<bool> sessionFollowProvider{false};
     // The span of the health page.
     Cell<HealthDateRange> healthDateRangeProvider{HealthDateRange::lastHour()};
+    // The editor that opens source links, kept in the preferences.
+    Cell<EditorChoice> editorProvider;
+    // The current project's path mapping: the server's path that stands for the project folder
+    // ("/app/"), empty for none. Read from the preferences on each project change, kept there when set.
+    Cell<std::string> serverPathPrefixProvider;
     // The endpoint catalogue of the connected server: empty at once without a connection, fetched
     // again whenever the connection changes. Created on first use, so nothing is fetched before a view
     // needs it.
@@ -111,6 +117,7 @@ private:
     // from the preferences at start (and on each project change) and written back when they change.
     void rememberChoices();
     void restoreFilterChoices();
+    void rememberEditor();
 
     Preferences& prefs_;
     PlatformHelpers* platformHelpers_;

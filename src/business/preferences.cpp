@@ -14,6 +14,9 @@ const QString kHealthSpan = QStringLiteral("health/span");
 const QString kThemeMode = QStringLiteral("appearance/theme");
 const QString kSessionFilterGroup = QStringLiteral("session_filter");
 const QString kSessionFollowGroup = QStringLiteral("session_follow");
+const QString kEditorKind = QStringLiteral("editor/kind");
+const QString kEditorCustomCommand = QStringLiteral("editor/custom_command");
+const QString kServerPathPrefixGroup = QStringLiteral("editor_path_mapping");
 
 // A project path as one key: the settings formats read '/' and '\\' as group separators.
 QString projectKey(const QString& projectPath, const QString& group = kSessionFilterGroup) {
@@ -159,6 +162,33 @@ bool Preferences::sessionFollow(const QString& projectPath) const {
 
 void Preferences::setSessionFollow(const QString& projectPath, bool on) {
     settings_->setValue(projectKey(projectPath, kSessionFollowGroup), on);
+    flush();
+}
+
+EditorChoice Preferences::editorChoice() const {
+    EditorChoice choice;
+    choice.kind = editorKindFromId(settings_->value(kEditorKind).toString().toStdString())
+                      .value_or(EditorKind::visualStudioCode);
+    choice.customCommand = settings_->value(kEditorCustomCommand).toString().toStdString();
+    return choice;
+}
+
+void Preferences::setEditorChoice(const EditorChoice& choice) {
+    settings_->setValue(kEditorKind, QString::fromUtf8(editorPreset(choice.kind).id));
+    settings_->setValue(kEditorCustomCommand, QString::fromStdString(choice.customCommand));
+    flush();
+}
+
+QString Preferences::serverPathPrefix(const QString& projectPath) const {
+    return settings_->value(projectKey(projectPath, kServerPathPrefixGroup)).toString();
+}
+
+void Preferences::setServerPathPrefix(const QString& projectPath, const QString& prefix) {
+    if (prefix.isEmpty()) {
+        settings_->remove(projectKey(projectPath, kServerPathPrefixGroup));
+    } else {
+        settings_->setValue(projectKey(projectPath, kServerPathPrefixGroup), prefix);
+    }
     flush();
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "extensions/editor_command.h"
+
 #include <memory>
 #include <optional>
 
@@ -62,6 +64,16 @@ public:
     // stored.
     bool sessionFollow(const QString& projectPath) const;
     void setSessionFollow(const QString& projectPath, bool on);
+
+    // The editor that opens source links: "editor/kind" (a preset's id) and "editor/custom_command".
+    // An unknown or absent kind reads as the default editor.
+    EditorChoice editorChoice() const;
+    void setEditorChoice(const EditorChoice& choice);
+
+    // A project's path mapping: the server's path that stands for the project folder ("/app/"),
+    // per project (by its path); empty when there is none.
+    QString serverPathPrefix(const QString& projectPath) const;
+    void setServerPathPrefix(const QString& projectPath, const QString& prefix);
 
     QSettings& settings() { return *settings_; }
 

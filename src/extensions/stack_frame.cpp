@@ -226,6 +226,16 @@ std::string StackFrame::location(std::string_view workingDirectory) const {
     return text;
 }
 
+std::optional<std::string> StackFrame::filePath() const {
+    const std::string kind = scheme();
+    if (unparsed_ || !(kind == "file" || kind.empty())) {
+        return std::nullopt;
+    }
+    const std::size_t skip = kind.empty() ? 0 : kind.size() + 1;
+    std::string path = uriPath(std::string_view(uri_).substr(skip));
+    return path.empty() ? std::nullopt : std::optional<std::string>(std::move(path));
+}
+
 std::optional<std::string> StackFrame::package() const {
     if (scheme() != "package") {
         return std::nullopt;

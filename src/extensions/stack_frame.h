@@ -35,6 +35,10 @@ public:
     // The library, then " line" and ":column" when present ("package:a/b.dart 42:7").
     std::string location(std::string_view workingDirectory) const;
 
+    // The percent-decoded path of a file: URI (or one without scheme) as the server wrote it; none for
+    // other URIs, an empty path and an unparsed frame.
+    std::optional<std::string> filePath() const;
+
     // The first path segment of a package: URI ("shop_server"); none for other URIs.
     std::optional<std::string> package() const;
 

@@ -21,20 +21,35 @@ QString numberText(std::optional<int> value) {
 
 } // namespace
 
-QCoro::Task<bool> PlatformHelpersApp::openVSCode(QString filePath, std::optional<int> line,
-                                                 std::optional<int> column, QString projectPath) {
-    std::cout << "Opening VS Code at " << filePath.toStdString() << ':' << numberText(line).toStdString()
-              << ':' << numberText(column).toStdString() << " projectPath: " << projectPath.toStdString()
-              << std::endl;
-
-    const QString target =
-        QString::fromStdString(SourceLink::editorTarget(filePath.toStdString(), line, column));
-    std::cout << "Calculated filePath: " << target.toStdString() << std::endl;
+QCoro::Task<bool> PlatformHelpersApp::openEditor(EditorChoice editor, QString filePath,
+                                                 std::optional<int> line, std::optional<int> column,
+                                                 QString projectPath) {
+    const bool vsCode = editor.kind == EditorKind::visualStudioCode;
+    // Visual Studio Code keeps the lines it has always written; another editor is named by its name.
+    const std::string editorName = vsCode ? "VS Code" : std::string(editorPreset(editor.kind).name);
+    std::cout << "Opening " << editorName << " at " << filePath.toStdString() << ':'
+              << numberText(line).toStdString() << ':' << numberText(column).toStdString()
+              << " projectPath: " << projectPath.toStdString() << std::endl;
+    if (vsCode) {
+        const std::string target = SourceLink::editorTarget(filePath.toStdString(), line, column);
+        std::cout << "Calculated filePath: " << target << std::endl;
+    }
+    const std::optional<EditorCommand> command =
+        editorCommand(editor, {filePath.toStdString(), line, column, projectPath.toStdString()});
+    if (!command) {
+        std::cerr << "Failed to open " << editorName << ": "
+                  << customCommandProblem(editor.customCommand).value_or("no command") << std::endl;
+        co_return false;
+    }
+    QStringList arguments;
+    for (const std::string& argument : command->arguments) {
+        arguments.append(QString::fromStdString(argument));
+    }
 
     // Owned by this frame: it lives until the launcher has exited, whatever happens to the caller.
     auto process = std::make_unique<QProcess>();
-    process->setProgram(QStringLiteral("code"));
-    process->setArguments({QStringLiteral("-g"), target});
+    process->setProgram(QString::fromStdString(command->program));
+    process->setArguments(arguments);
     process->setWorkingDirectory(projectPath);
     process->setProcessEnvironment(childEnvironment());
     process->setStandardInputFile(QProcess::nullDevice());
@@ -61,7 +76,8 @@ QCoro::Task<bool> PlatformHelpersApp::openVSCode(QString filePath, std::optional
     process->start();
     const bool started = co_await finished;
     if (!started) {
-        std::cerr << "Failed to open VS Code: " << process->errorString().toStdString() << std::endl;
+        std::cerr << "Failed to open " << editorName << ": " << process->errorString().toStdString()
+                  << std::endl;
         co_return false;
     }
     co_return true;

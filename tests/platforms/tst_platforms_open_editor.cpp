@@ -103,15 +103,34 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(recordPath()));
     }
 
-    // The launcher gets the tool's environment without any variable the password loader reads.
-    void launcherGetsNoSecret() {
+    // Every editor's program is started in the project without a shell and with the tool's
+    // environment minus every variable the password loader reads.
+    void editorGetsNoSecret_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<QString>("program");
+        for (const EditorPreset& preset : kEditorPresets) {
+            const bool custom = preset.kind == EditorKind::custom;
+            QTest::newRow(preset.id.data())
+                << QString::fromUtf8(preset.id)
+                << (custom ? QString("my-editor '{file}' +{line}") : QString())
+                << (custom ? QString("my-editor") : QString::fromUtf8(preset.program));
+        }
+    }
+    void editorGetsNoSecret() {
+        QFETCH(QString, id);
+        QFETCH(QString, custom);
+        QFETCH(QString, program);
+        const QString bin = work_.filePath("dump");
         QVERIFY(QDir(work_.path()).mkpath("dump"));
-        QFile script(work_.filePath("dump/code"));
+        QFile script(bin + '/' + program);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nenv > \"" + recordPath().toUtf8() + "\"\n");
+        script.write(
+            "#!/bin/sh\n{ echo \"$(basename \"$0\")\"; printf '%s\\n' \"$@\"; pwd -P; echo ==; env; } > \"" +
+            recordPath().toUtf8() + "\"\n");
         script.close();
         QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("PATH", work_.filePath("dump").toUtf8() + ':' + originalPath_);
+        qputenv("PATH", bin.toUtf8() + ':' + originalPath_);
         const QList<QByteArray> secrets{"CORVANE_SERVICE_SECRET", "CORVANE_DATABASE_PASSWORD",
                                         "CORVANE_REDIS_PASSWORD", "CORVANE_PASSWORD_stripe",
                                         "CORVANE_PASSWORD_"};
@@ -123,24 +142,75 @@ private Q_SLOTS:
         qputenv("CORVANE_TEST_NEIGHBOUR", "kept");
 
         PlatformHelpersApp app;
-        const bool opened = QCoro::waitFor(app.openVSCode("lib/a.dart", 1, 2, projectPath_));
+        const EditorChoice editor{*editorKindFromId(id.toStdString()), custom.toStdString()};
+        test_support::OutputCapture out;
+        const bool opened = QCoro::waitFor(app.openEditor(editor, "lib/a.dart", 1, 2, projectPath_));
         for (const QByteArray& name : secrets) {
             qunsetenv(name.constData());
         }
         qunsetenv("CORVANE_API_SERVER_PORT");
         qunsetenv("CORVANE_TEST_NEIGHBOUR");
+        QFile::remove(script.fileName());
 
         QVERIFY(opened);
         QFile record(recordPath());
         QVERIFY(record.open(QIODevice::ReadOnly));
-        const QByteArray dumped = '\n' + record.readAll(); // every variable after a line break
-        QVERIFY2(dumped.contains("\nCORVANE_TEST_NEIGHBOUR=kept\n"), dumped.constData());
-        QVERIFY(dumped.contains("\nCORVANE_API_SERVER_PORT=8080\n"));
-        QVERIFY(dumped.contains("\nPATH="));
-        QVERIFY2(!dumped.contains("hush-"), "a secret reached the editor");
-        for (const QByteArray& name : secrets) {
-            QVERIFY2(!dumped.contains(QByteArray('\n' + name + '=')), name.constData());
+        const QByteArray dumped = record.readAll();
+        const qsizetype split = dumped.indexOf("\n==\n");
+        QVERIFY(split > 0);
+        const QStringList started = QString::fromUtf8(dumped.left(split)).split('\n');
+        QCOMPARE(started.front(), program);
+        QCOMPARE(started.back(), projectPath_);
+        const std::optional<EditorCommand> expected =
+            editorCommand(editor, {"lib/a.dart", 1, 2, projectPath_.toStdString()});
+        QVERIFY(expected);
+        QStringList arguments;
+        for (const std::string& argument : expected->arguments) {
+            arguments << QString::fromStdString(argument);
         }
+        QCOMPARE(started.mid(1, started.size() - 2), arguments);
+
+        const QByteArray environment = dumped.mid(split + 3); // every variable after a line break
+        QVERIFY2(environment.contains("\nCORVANE_TEST_NEIGHBOUR=kept\n"), environment.constData());
+        QVERIFY(environment.contains("\nCORVANE_API_SERVER_PORT=8080\n"));
+        QVERIFY(environment.contains("\nPATH="));
+        QVERIFY2(!environment.contains("hush-"), "a secret reached the editor");
+        for (const QByteArray& name : secrets) {
+            QVERIFY2(!environment.contains(QByteArray('\n' + name + '=')), name.constData());
+        }
+        QVERIFY(!out.text().contains("hush-"));
+    }
+
+    // A missing program: false, and the reason on standard error naming the editor.
+    void reportsMissingEditor_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("custom");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("zed") << "zed"
+                             << ""
+                             << "Failed to open Zed: ";
+        QTest::newRow("emacs") << "emacs"
+                               << ""
+                               << "Failed to open Emacs: ";
+        QTest::newRow("custom") << "custom"
+                                << "no-such-editor {file}"
+                                << "Failed to open Custom command: ";
+        QTest::newRow("custom, unclosed quote")
+            << "custom"
+            << "ed '{file}"
+            << "Failed to open Custom command: The command has an unclosed quote";
+    }
+    void reportsMissingEditor() {
+        QFETCH(QString, id);
+        QFETCH(QString, custom);
+        QFETCH(QString, printed);
+        qputenv("PATH", work_.filePath("empty").toUtf8());
+        PlatformHelpersApp app;
+        test_support::OutputCapture err(std::cerr);
+        const EditorChoice editor{*editorKindFromId(id.toStdString()), custom.toStdString()};
+        QVERIFY(!QCoro::waitFor(app.openEditor(editor, "lib/a.dart", 1, 2, projectPath_)));
+        QVERIFY2(err.text().startsWith(printed), qPrintable(err.text()));
+        QVERIFY(!QFile::exists(recordPath()));
     }
 
     // A launcher that takes 3 s: the call returns at once and the event loop keeps turning until the

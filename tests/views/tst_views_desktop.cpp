@@ -6,6 +6,7 @@
 #include "extensions/health_date_range.h"
 #include "theme/fonts.h"
 #include "views/dialogs/done_dialog.h"
+#include "views/dialogs/editor_settings_dialog.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/health/health_viewer.h"
 #include "views/logs/entry_list_view.h"
@@ -159,6 +160,8 @@ private Q_SLOTS:
         QTest::newRow("health") << int(MainShortcut::showHealth) << QKeySequence(Qt::CTRL | Qt::Key_2);
         QTest::newRow("log settings")
             << int(MainShortcut::logSettings) << QKeySequence(Qt::CTRL | Qt::Key_Comma);
+        QTest::newRow("editor settings")
+            << int(MainShortcut::editorSettings) << QKeySequence(Qt::CTRL | Qt::Key_E);
         QTest::newRow("sheet F1") << int(MainShortcut::shortcutSheet) << QKeySequence(Qt::Key_F1);
         QTest::newRow("sheet ?") << int(MainShortcut::shortcutSheet) << QKeySequence(Qt::Key_Question);
         QTest::newRow("export Ctrl+S")
@@ -177,8 +180,8 @@ private Q_SLOTS:
         QVERIFY(mainShortcutKeys(which).contains(key));
         for (MainShortcut other :
              {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
-              MainShortcut::logSettings, MainShortcut::shortcutSheet, MainShortcut::exportSession,
-              MainShortcut::follow, MainShortcut::search}) {
+              MainShortcut::logSettings, MainShortcut::editorSettings, MainShortcut::shortcutSheet,
+              MainShortcut::exportSession, MainShortcut::follow, MainShortcut::search}) {
             if (other != which) {
                 QVERIFY(!mainShortcutKeys(other).contains(key));
             }
@@ -211,6 +214,7 @@ private Q_SLOTS:
                  (QStringList{
                      "Refresh the current page = F5, Ctrl+R", "Follow new sessions live (on or off) = Ctrl+L",
                      "Show Sessions = Ctrl+1", "Show Health = Ctrl+2", "Open Log Settings = Ctrl+,",
+                     "Choose the editor that opens source links = Ctrl+E",
                      "Export the selected session = Ctrl+S, Ctrl+Shift+E", "Search the sessions = Ctrl+F",
                      "Clear the search = Esc", "Select the previous or next session = Up, Down",
                      "Open the chosen row of the inspector = Return",
@@ -279,6 +283,11 @@ private Q_SLOTS:
         // Ctrl+, opens Log Settings; Esc closes it.
         QTest::keySequence(run.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QTRY_VERIFY(qobject_cast<LogSettingsDialog*>(modalDialog()));
+        escapeCloses(modalDialog());
+
+        // Ctrl+E opens the Editor settings; Esc closes them.
+        QTest::keySequence(run.window.get(), QKeySequence(Qt::CTRL | Qt::Key_E));
+        QTRY_VERIFY(qobject_cast<EditorSettingsDialog*>(modalDialog()));
         escapeCloses(modalDialog());
 
         // Ctrl+2 shows Health, where F5 fetches the health data again; Ctrl+1 comes back.

@@ -34,7 +34,7 @@ struct EditorCall {
 // Stands in for the desktop: records what the views ask the editor to open.
 class FakePlatformHelpers : public PlatformHelpers {
 public:
-    QCoro::Task<bool> openVSCode(QString filePath, std::optional<int> line, std::optional<int>,
+    QCoro::Task<bool> openEditor(EditorChoice, QString filePath, std::optional<int> line, std::optional<int>,
                                  QString projectPath) override {
         calls.push_back({filePath, line, projectPath});
         co_return true;

@@ -21,6 +21,7 @@ using namespace views_test;
 namespace {
 
 struct EditorCall {
+    EditorChoice editor;
     QString filePath;
     std::optional<int> line;
     std::optional<int> column;
@@ -30,9 +31,9 @@ struct EditorCall {
 // Stands in for the desktop: records what the views ask to open.
 class FakePlatformHelpers : public PlatformHelpers {
 public:
-    QCoro::Task<bool> openVSCode(QString filePath, std::optional<int> line, std::optional<int> column,
-                                 QString projectPath) override {
-        calls.push_back({filePath, line, column, projectPath});
+    QCoro::Task<bool> openEditor(EditorChoice editor, QString filePath, std::optional<int> line,
+                                 std::optional<int> column, QString projectPath) override {
+        calls.push_back({editor, filePath, line, column, projectPath});
         co_return launcherStarts;
     }
 
@@ -205,6 +206,39 @@ private Q_SLOTS:
                                  "installed to use this feature."));
             failure->close();
         }
+    }
+
+    // A server in a container: with its path mapped to the project folder, its file: frames are links
+    // that open in the chosen editor, and a failure names that editor.
+    void mappedFrameOpensChosenEditor() {
+        Fixture f;
+        FakePlatformHelpers helpers;
+        helpers.launcherStarts = false;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop_server");
+        AppState& state = f.start({path}, path, &helpers);
+        state.editorProvider.set({EditorKind::zed, {}});
+        StackTracePanel panel(state, "#0      Order.create (file:///app/lib/src/order.dart:4:2)");
+        panel.resize(600, 300);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(!panel.model()->isLink(0));
+
+        state.serverPathPrefixProvider.set("/app/");
+        QVERIFY(panel.model()->isLink(0));
+        clickRow(panel, 0);
+        QCOMPARE(helpers.calls.size(), size_t(1));
+        QCOMPARE(helpers.calls.front().editor.kind, EditorKind::zed);
+        QCOMPARE(helpers.calls.front().filePath, QStringLiteral("lib/src/order.dart"));
+        QCOMPARE(helpers.calls.front().line, std::optional<int>(4));
+        QCOMPARE(helpers.calls.front().projectPath, path);
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto* failure = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(failure);
+        QCOMPARE(failure->windowTitle(), QStringLiteral("Failed to Open Zed"));
+        QVERIFY(visibleLabel(failure,
+                             "Make sure that Zed's command line launcher \"zed\" is installed and on "
+                             "the search path to use this feature."));
+        failure->close();
     }
 
     void linksFollowProject() {

@@ -18,11 +18,12 @@ void StackTraceModel::setSimplify(bool simplify) {
     }
 }
 
-void StackTraceModel::setProject(std::optional<std::string> name, std::string root) {
+void StackTraceModel::setProject(std::optional<std::string> name, std::string root,
+                                 std::string serverPathPrefix) {
     reset([&] {
         link_.reset();
         if (name) {
-            link_.emplace(*name);
+            link_.emplace(*name, serverPathPrefix);
         }
         if (root != root_) {
             // Folded runtime frames are shortened to their library, which depends on the root.

@@ -29,9 +29,10 @@ public:
     bool simplify() const { return simplify_; }
     void setSimplify(bool simplify);
 
-    // The project links and relative paths are for: its name (none: no frame is a link) and the root
-    // that file paths are shown relative to (empty: absolute).
-    void setProject(std::optional<std::string> name, std::string root);
+    // The project links and relative paths are for: its name (none: no frame is a link), the root
+    // that file paths are shown relative to (empty: absolute) and its path mapping (the server's path
+    // that stands for the root; empty: none).
+    void setProject(std::optional<std::string> name, std::string root, std::string serverPathPrefix = {});
     const std::optional<SourceLink>& sourceLink() const { return link_; }
 
     const StackFrame& frame(int row) const { return shown()[static_cast<size_t>(row)]; }

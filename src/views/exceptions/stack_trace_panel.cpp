@@ -5,6 +5,7 @@
 #include "views/common/copy_button.h"
 #include "views/common/plain_label.h"
 #include "views/common/rounded_container.h"
+#include "views/dialogs/editor_settings_dialog.h"
 #include "views/exceptions/stack_trace_delegate.h"
 #include "views/exceptions/stack_trace_model.h"
 
@@ -17,6 +18,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -27,17 +29,15 @@ namespace {
 
 constexpr int kMaxListHeight = 200;
 
-void showOpenEditorFailed(QWidget* parent) {
+void showOpenEditorFailed(QWidget* parent, const EditorChoice& editor) {
     auto* dialog = new QDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("Failed to Open Visual Studio Code"));
+    dialog->setWindowTitle(QString::fromStdString(editorFailureTitle(editor)));
     dialog->setFixedWidth(500);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->setSpacing(16);
-    auto* text =
-        new PlainLabel(QStringLiteral("Make sure that you have Visual Studio Code's command line utilites "
-                                      "installed to use this feature."));
+    auto* text = new PlainLabel(QString::fromStdString(editorFailureText(editor)));
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox;
@@ -48,14 +48,15 @@ void showOpenEditorFailed(QWidget* parent) {
 }
 
 // Awaits the launcher without blocking the window; the panel that asked may be gone by then.
-QCoro::Task<> openInEditor(PlatformHelpers* helpers, QString filePath, std::optional<int> line,
-                           std::optional<int> column, QString projectPath, QPointer<QWidget> window) {
+QCoro::Task<> openInEditor(PlatformHelpers* helpers, EditorChoice editor, QString filePath,
+                           std::optional<int> line, std::optional<int> column, QString projectPath,
+                           QPointer<QWidget> window) {
     bool opened = false;
     if (helpers != nullptr) {
-        opened = co_await helpers->openVSCode(filePath, line, column, projectPath);
+        opened = co_await helpers->openEditor(editor, filePath, line, column, projectPath);
     }
     if (!opened && window) {
-        showOpenEditorFailed(window);
+        showOpenEditorFailed(window, editor);
     }
 }
 
@@ -69,6 +70,7 @@ StackTracePanel::StackTracePanel(AppState& state, const QString& stackTrace, QWi
     , delegate_(new StackTraceDelegate(list_))
     , simplifyBox_(new QCheckBox(QStringLiteral("Simplify stack trace")))
     , copy_(new CopyButton(stackTrace, QStringLiteral("Stack Trace")))
+    , editorButton_(new QToolButton)
     , highlight_(new QVariantAnimation(this)) {
     list_->setAccessibleName(QStringLiteral("Stack trace"));
     list_->setFrameShape(QFrame::NoFrame);
@@ -90,6 +92,14 @@ StackTracePanel::StackTracePanel(AppState& state, const QString& stackTrace, QWi
     controls->setContentsMargins(0, 0, 0, 0);
     controls->addWidget(simplifyBox_);
     controls->addStretch(1);
+    // Where the links are, the way to choose what they open (also Ctrl+E from anywhere).
+    editorButton_->setText(QStringLiteral("Editor…"));
+    editorButton_->setAccessibleName(QStringLiteral("Editor settings"));
+    editorButton_->setToolTip(QStringLiteral("Choose the editor that opens source links"));
+    editorButton_->setAutoRaise(true);
+    connect(editorButton_, &QToolButton::clicked, this,
+            [this] { showEditorSettingsDialog(state_, window()); });
+    controls->addWidget(editorButton_);
     copy_->setText(QStringLiteral("Copy"));
     copy_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     controls->addWidget(copy_);
@@ -113,6 +123,7 @@ StackTracePanel::StackTracePanel(AppState& state, const QString& stackTrace, QWi
     // Links depend on the current project's name, paths on the connection's project root.
     connect(&state_.projectProvider, &CellBase::changed, this, &StackTracePanel::followProject);
     connect(&state_.projectConfigProvider, &CellBase::changed, this, &StackTracePanel::followProject);
+    connect(&state_.serverPathPrefixProvider, &CellBase::changed, this, &StackTracePanel::followProject);
     followProject();
 }
 
@@ -130,7 +141,7 @@ void StackTracePanel::followProject() {
     highlight_->stop();
     const ProjectPtr& project = state_.projectProvider.get();
     model_->setProject(project ? std::optional<std::string>(project->name) : std::nullopt,
-                       state_.projectRoot());
+                       state_.projectRoot(), state_.serverPathPrefixProvider.get());
 }
 
 void StackTracePanel::fitHeight() {
@@ -164,8 +175,8 @@ void StackTracePanel::open(const QModelIndex& index) {
     const StackFrame& frame = model_->frame(index.row());
     const QString filePath = QString::fromStdString(model_->sourceLink()->filePath(frame));
     // The editor starts in the project root, the directory the file path is relative to.
-    openInEditor(state_.platformHelpers(), filePath, frame.line(), frame.column(),
-                 QString::fromStdString(state_.projectRoot()), QPointer<QWidget>(window()));
+    openInEditor(state_.platformHelpers(), state_.editorProvider.get(), filePath, frame.line(),
+                 frame.column(), QString::fromStdString(state_.projectRoot()), QPointer<QWidget>(window()));
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QListView;
+class QToolButton;
 class QModelIndex;
 class QVariantAnimation;
 
@@ -31,6 +32,8 @@ public:
     QListView* list() const { return list_; }
     // Copies the trace as received, every frame, whatever the list shows.
     CopyButton* copyButton() const { return copy_; }
+    // Opens the Editor settings.
+    QToolButton* editorButton() const { return editorButton_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -46,6 +49,7 @@ private:
     StackTraceDelegate* delegate_;
     QCheckBox* simplifyBox_;
     CopyButton* copy_;
+    QToolButton* editorButton_;
     QVariantAnimation* highlight_;
     int flashRow_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
 #include "views/common/plain_label.h"
+#include "views/dialogs/editor_settings_dialog.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/health/health_viewer.h"
 #include "views/logs/log_viewer.h"
@@ -84,6 +85,7 @@ void MainPage::addShortcuts() {
             sessions->focusSearch();
         }
     });
+    add(this, MainShortcut::editorSettings, [this] { showEditorSettingsDialog(state_, window()); });
     add(this, MainShortcut::shortcutSheet, [this] { showShortcutSheet(window()); });
 }
 

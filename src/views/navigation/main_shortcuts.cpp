@@ -28,6 +28,8 @@ QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut) {
         // Ctrl+, first: several desktops bind the standard key to nothing.
         return merged({QKeySequence(Qt::CTRL | Qt::Key_Comma)},
                       QKeySequence::keyBindings(QKeySequence::Preferences));
+    case MainShortcut::editorSettings:
+        return {QKeySequence(Qt::CTRL | Qt::Key_E)};
     case MainShortcut::shortcutSheet:
         return merged(QKeySequence::keyBindings(QKeySequence::HelpContents),
                       {QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Question)});
@@ -55,6 +57,8 @@ QString mainShortcutDescription(MainShortcut shortcut) {
         return QStringLiteral("Show Health");
     case MainShortcut::logSettings:
         return QStringLiteral("Open Log Settings");
+    case MainShortcut::editorSettings:
+        return QStringLiteral("Choose the editor that opens source links");
     case MainShortcut::shortcutSheet:
         return QStringLiteral("Show the keyboard shortcuts");
     case MainShortcut::exportSession:
@@ -73,7 +77,7 @@ std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
     std::vector<ShortcutSheetEntry> entries;
     for (MainShortcut shortcut :
          {MainShortcut::refresh, MainShortcut::follow, MainShortcut::showSessions, MainShortcut::showHealth,
-          MainShortcut::logSettings, MainShortcut::exportSession}) {
+          MainShortcut::logSettings, MainShortcut::editorSettings, MainShortcut::exportSession}) {
         entries.push_back({mainShortcutDescription(shortcut), mainShortcutKeys(shortcut)});
     }
     entries.push_back(

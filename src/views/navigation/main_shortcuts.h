@@ -15,6 +15,7 @@ enum class MainShortcut {
     showSessions,
     showHealth,
     logSettings,
+    editorSettings,
     shortcutSheet,
     exportSession,
     follow,
