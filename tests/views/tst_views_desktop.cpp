@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
@@ -368,6 +369,7 @@ private Q_SLOTS:
     void remembersAcrossRestarts() {
         const QRect placed(70, 60, 1000, 700);
         QList<int> splitterSizes;
+        int shownWidth1 = 0;
         {
             Run run(prefsFile_);
             QCOMPARE(run.window->size(), CorvaneGuiApp::kDefaultSize);
@@ -385,8 +387,10 @@ private Q_SLOTS:
             splitterSizes = splitter->sizes();
             QVERIFY2(qAbs(splitterSizes.value(1) - (SessionLogProperties::kWidth + 80)) <= 1,
                      qPrintable(QString::number(splitterSizes.value(1))));
-            // Two columns resized, one beyond its limit.
+            // Two columns resized, one beyond its limit; the others keep the widths they were shown
+            // at (fitted to the table's width).
             QHeaderView* header = run.sessions()->table()->horizontalHeader();
+            shownWidth1 = header->sectionSize(1);
             header->resizeSection(2, 250);
             header->resizeSection(7, 900);
             QCOMPARE(header->sectionSize(7), SessionLogTable::columnWidths(7).maximum);
@@ -408,7 +412,7 @@ private Q_SLOTS:
         QHeaderView* header = again.sessions()->table()->horizontalHeader();
         QCOMPARE(header->sectionSize(2), 250);
         QCOMPARE(header->sectionSize(7), SessionLogTable::columnWidths(7).maximum);
-        QCOMPARE(header->sectionSize(1), SessionLogTable::columnWidths(1).initial);
+        QCOMPARE(header->sectionSize(1), shownWidth1);
     }
 
     void remembersMaximised() {
@@ -430,8 +434,9 @@ private Q_SLOTS:
         QTest::newRow("within limits") << QStringList{"39", "60", "300"} << QList<int>{60, 300, 180};
         QTest::newRow("beyond both ends")
             << QStringList{"39", "5", "5000", "20", "20", "20", "9999"} << QList<int>{50, 400, 180};
-        QTest::newRow("not numbers") << QStringList{"39", "wide", "300"} << QList<int>{90, 150, 180};
-        QTest::newRow("negative") << QStringList{"39", "-60", "300"} << QList<int>{90, 150, 180};
+        // Ignored: the widths are fitted to the table as if none were stored (an empty expectation).
+        QTest::newRow("not numbers") << QStringList{"39", "wide", "300"} << QList<int>{};
+        QTest::newRow("negative") << QStringList{"39", "-60", "300"} << QList<int>{};
     }
     void storedColumnWidths() {
         QFETCH(QStringList, stored);
@@ -443,7 +448,12 @@ private Q_SLOTS:
         Run run(prefsFile_);
         run.showActive();
         QTRY_VERIFY_WITH_TIMEOUT(run.sessionsLoaded(), 15000);
-        QHeaderView* header = run.sessions()->table()->horizontalHeader();
+        SessionLogTable* table = run.sessions()->table();
+        QHeaderView* header = table->horizontalHeader();
+        if (expected.isEmpty()) {
+            const QList<int> fitted = SessionLogTable::fittedColumnWidths(table->viewport()->width());
+            expected = {fitted[1], fitted[2], fitted[6]};
+        }
         QCOMPARE((QList<int>{header->sectionSize(1), header->sectionSize(2), header->sectionSize(6)}),
                  expected);
     }
@@ -567,6 +577,49 @@ private Q_SLOTS:
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("grabAtScale")});
         QVERIFY(child.waitForFinished(60000));
         QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+    }
+
+    // At the demo's size and at a larger one, the sessions table shows every column without a
+    // horizontal scroll and the search field its whole placeholder; grabs of both main pages.
+    void mainScreensFit_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1200x800") << QSize(1200, 800);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+
+    void mainScreensFit() {
+        QFETCH(QSize, size);
+        Run run(prefsFile_);
+        run.window->resize(size);
+        run.showActive();
+        QTRY_VERIFY_WITH_TIMEOUT(run.sessionsLoaded(), 15000);
+        SessionLogTable* table = run.sessions()->table();
+        table->setCurrentIndex(table->sessionModel()->index(0, 1));
+        QTRY_VERIFY(table->isVisible() && table->viewport()->width() > 0);
+        int columns = 0;
+        for (int column = 0; column < table->model()->columnCount(); ++column) {
+            columns += table->horizontalHeader()->sectionSize(column);
+        }
+        QVERIFY2(columns <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("columns %1 px in %2 px").arg(columns).arg(table->viewport()->width())));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        QLineEdit* search = nullptr;
+        for (QLineEdit* field : run.sessions()->findChildren<QLineEdit*>()) {
+            if (field->placeholderText() == QLatin1String("Search sessions")) {
+                search = field;
+            }
+        }
+        QVERIFY(search);
+        // The placeholder, the magnifier and the clear mark.
+        const int needed = search->fontMetrics().horizontalAdvance(search->placeholderText()) + 2 * 24;
+        QVERIFY2(search->width() >= needed,
+                 qPrintable(QStringLiteral("search field %1 px, needs %2").arg(search->width()).arg(needed)));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        grabBoth(*run.window, QStringLiteral("main_window-sessions-") + tag);
+        QTest::keyClick(run.window.get(), Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY(run.health() && run.health()->isVisible());
+        QTest::qWait(300);
+        grabBoth(*run.window, QStringLiteral("main_window-health-") + tag);
     }
 
     void grabAtScale() {

@@ -16,6 +16,8 @@
 #include <QAccessible>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 
 using namespace corvane;
 using namespace views_test;
@@ -294,6 +296,47 @@ private Q_SLOTS:
         QCOMPARE(queries.index(1, 0).data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Query: SELECT 2, 500 ms, failed"));
         QCOMPARE(logs.index(0, 0).data(Qt::DisplayRole).toString(), QStringLiteral("chat.first"));
+    }
+
+    // Rows are laid out at the width they are drawn at: when the scroll bar appears and narrows the
+    // list, texts that now wrap onto another line make their rows taller instead of running over
+    // the next row.
+    void rowsFitTheNarrowedWidth() {
+        auto info = session();
+        // Wraps to three lines at the narrower width: the text is sized to the list below.
+        const std::string longSql = "SELECT id, name, price FROM product WHERE category = 4 AND "
+                                    "price < 10 AND stock > 0 ORDER BY price DESC, name ASC LIMIT 50";
+        for (int i = 0; i < 30; ++i) {
+            info->queries.push_back(query(longSql, 0.001));
+        }
+        auto* model = new EntryListModel(EntryListModel::queryItems(*info), 3);
+        EntryListView list(model);
+        const QFont code = Fonts::of(Appearance::light).code.font;
+        // A width at which the text's line count differs with and without the scroll bar.
+        const int scrollBar = list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+        const EntryRowFonts fonts{code, list.font(), LogLevelIcon::letterFont(list.font())};
+        const EntryRow row = model->entryRow(0);
+        int width = 200;
+        while (width < 1200 && layoutEntryRow(row, width, fonts, Appearance::light).lines.size() ==
+                                   layoutEntryRow(row, width - scrollBar, fonts, Appearance::light).lines.size()) {
+            ++width;
+        }
+        QVERIFY(width < 1200);
+        list.resize(width + 2 * list.frameWidth(), 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTRY_VERIFY(list.verticalScrollBar()->isVisible());
+        const int narrowed = list.viewport()->width();
+        QCOMPARE(narrowed, width - scrollBar);
+        const int expected = layoutEntryRow(row, narrowed, fonts, Appearance::light).height;
+        QTRY_COMPARE(list.visualRect(model->index(1, 0)).top(), expected);
+        for (int i = 0; i + 1 < 6; ++i) {
+            const QRect a = list.visualRect(model->index(i, 0));
+            const QRect b = list.visualRect(model->index(i + 1, 0));
+            QCOMPARE(a.height(), expected);
+            QVERIFY2(b.top() > a.bottom(), "rows overlap");
+            QCOMPARE(a.width(), narrowed);
+        }
     }
 
     void emptyInspector() {

@@ -132,6 +132,31 @@ struct FetchCounter {
 class TestSessionsPage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Column widths for a table whose widths the user never set.
+    void fittedColumnWidths_data() {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("room for the initial widths") << 1000 << QList<int>{39, 90, 150, 150, 80, 80, 180, 80};
+        QTest::newRow("exactly the initial widths") << 849 << QList<int>{39, 90, 150, 150, 80, 80, 180, 80};
+        // The 1200 x 800 window's table: every column narrower alike, the row within the table.
+        QTest::newRow("the default window") << 732 << QList<int>{39, 75, 121, 121, 72, 69, 165, 65};
+        QTest::newRow("narrower than the usual texts") << 500 << QList<int>{39, 70, 110, 110, 70, 65, 160, 60};
+    }
+
+    void fittedColumnWidths() {
+        QFETCH(int, available);
+        QFETCH(QList<int>, expected);
+        const QList<int> widths = SessionLogTable::fittedColumnWidths(available);
+        QCOMPARE(widths, expected);
+        int total = 0;
+        for (int column = 0; column < widths.size(); ++column) {
+            total += widths[column];
+            QVERIFY(widths[column] >= SessionLogTable::columnWidths(column).minimum);
+            QVERIFY(widths[column] <= SessionLogTable::columnWidths(column).maximum);
+        }
+        QVERIFY(total <= std::max(available, 684));
+    }
+
     // What the first column shows, for every combination of failed, slow and open.
     void indicator_data() {
         QTest::addColumn<std::shared_ptr<SessionLogInfo>>("session");
@@ -249,10 +274,11 @@ private Q_SLOTS:
 
         std::shared_ptr<SessionLogInfo> picked;
         SessionLogTable table(sessions, [&](const std::shared_ptr<SessionLogInfo>& s) { picked = s; });
-        table.resize(400, 300);
+        table.resize(1000, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QHeaderView* header = table.horizontalHeader();
+        // Wide enough for the initial widths.
         const int initial[] = {39, 90, 150, 150, 80, 80, 180, 80};
         for (int c = 0; c < 8; ++c) {
             QCOMPARE(header->sectionSize(c), initial[c]);
@@ -268,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(table.rowHeight(0), 24);
         QCOMPARE(table.rowHeight(29), 24);
         // Wider than the view: the table scrolls sideways, header and rows together.
-        QVERIFY(table.horizontalScrollBar()->maximum() > 0);
+        QTRY_VERIFY(table.horizontalScrollBar()->maximum() > 0);
         QCOMPARE(table.selectionMode(), QAbstractItemView::SingleSelection);
 
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
@@ -336,7 +362,8 @@ private Q_SLOTS:
         for (int r = 0; r < 3; ++r) {
             QCOMPARE(table.rowHeight(r), 24);
         }
-        QCOMPARE(table.horizontalHeader()->sectionSize(2), 150);
+        QCOMPARE(table.horizontalHeader()->sectionSize(2),
+                 SessionLogTable::fittedColumnWidths(table.viewport()->width())[2]);
         QCOMPARE(table.model()->index(0, 2).data().toString().size(), 10000);
         QVERIFY(table.model()->index(0, 2).data(Qt::ToolTipRole).toString().size() <= 1001);
         QVERIFY(!table.model()->index(2, 6).data().toString().isEmpty());

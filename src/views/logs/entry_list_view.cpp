@@ -8,6 +8,10 @@
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 #include <QStyledItemDelegate>
 
 #include <optional>
@@ -17,6 +21,17 @@ namespace corvane {
 namespace {
 
 constexpr int kMark = 16;
+
+// The width rows are laid out and drawn at: the list's width less its scroll bar, whether the bar
+// is shown yet or not. Rows laid out before the bar appears keep their heights when it does, so no
+// text that wraps at the narrower width runs over the next row.
+int layoutWidth(const QListView& view) {
+    int width = view.viewport()->width();
+    if (!view.verticalScrollBar()->isVisible()) {
+        width -= view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view.verticalScrollBar());
+    }
+    return std::max(width, 1);
+}
 
 // Draws the rows from their layouts. Pens, fonts and marks are made once per appearance.
 class EntryRowDelegate : public QStyledItemDelegate {
@@ -28,7 +43,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         const Paints& paints = paintsFor(*view_);
-        const Shown& shown = shownAt(index, option.rect.width(), paints);
+        const Shown& shown = shownAt(index, layoutWidth(*view_), paints);
         const EntryRow& row = shown.row;
         const EntryRowLayout& layout = shown.layout;
         painter->save();
@@ -75,7 +90,7 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        const int width = view_->viewport()->width();
+        const int width = layoutWidth(*view_);
         return {width, shownAt(index, width, paintsFor(*view_)).layout.height};
     }
 
@@ -194,7 +209,7 @@ void EntryListView::setSearch(const SearchQuery& query) {
 }
 
 SearchHighlight EntryListView::highlightOf(int row) const {
-    return static_cast<EntryRowDelegate*>(delegate_)->highlightAt(model_->index(row, 0), viewport()->width());
+    return static_cast<EntryRowDelegate*>(delegate_)->highlightAt(model_->index(row, 0), layoutWidth(*this));
 }
 
 void EntryListView::choose(const QModelIndex& index) {
@@ -209,6 +224,17 @@ void EntryListView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void EntryListView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // The list lays out again by itself only when its height changes; a row's height follows its
+    // width (the texts wrap).
+    // Not when only the scroll bar came or went: the rows' width stays.
+    if (const int width = layoutWidth(*this); width != laidOutWidth_) {
+        laidOutWidth_ = width;
+        scheduleDelayedItemsLayout();
+    }
 }
 
 bool EntryListView::viewportEvent(QEvent* event) {

@@ -30,12 +30,14 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void choose(const QModelIndex& index);
 
     EntryListModel* model_;
     QAbstractItemDelegate* delegate_;
+    int laidOutWidth_ = -1;
 };
 
 } // namespace corvane

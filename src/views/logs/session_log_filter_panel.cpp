@@ -92,9 +92,16 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     row->addWidget(new Divider(Qt::Vertical));
     row->addSpacing(4);
 
-    endpoint_->setFixedWidth(kDropDownWidth);
+    // 150 pixels where the bar has room, narrower (down to a short name) where it has not; their
+    // names are elided either way.
+    for (QComboBox* box : {endpoint_, method_}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(40);
+        box->setMinimumWidth(kDropDownMinimumWidth);
+        box->setMaximumWidth(kDropDownWidth);
+        box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
     endpoint_->setAccessibleName(QStringLiteral("Endpoint"));
-    method_->setFixedWidth(kDropDownWidth);
     method_->setAccessibleName(QStringLiteral("Method"));
     row->addWidget(label(QStringLiteral("Endpoint"), endpoint_));
     row->addWidget(endpoint_);
@@ -116,8 +123,9 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     connect(clearSearch_, &QAction::triggered, search_, &QLineEdit::clear);
     connect(search_, &QLineEdit::textChanged, clearSearch_,
             [this](const QString& text) { clearSearch_->setVisible(!text.isEmpty()); });
-    // Gives way first when the window narrows: the bar's other items keep their size.
-    search_->setMinimumWidth(40);
+    // Wide enough for its placeholder beside the magnifier and the clear mark; the drop-downs give
+    // way first when the window narrows.
+    search_->setMinimumWidth(search_->fontMetrics().horizontalAdvance(search_->placeholderText()) + 56);
     search_->setMaximumWidth(kSearchWidth);
     search_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     search_->installEventFilter(this);

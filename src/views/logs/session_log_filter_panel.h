@@ -22,6 +22,7 @@ class SessionLogFilterPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kDropDownWidth = 150;
+    static constexpr int kDropDownMinimumWidth = 90;
 
     explicit SessionLogFilterPanel(AppState& state, QWidget* parent = nullptr);
 

@@ -22,6 +22,26 @@ SessionLogTable::ColumnWidths SessionLogTable::columnWidths(int column) {
     return widths[std::clamp(column, 0, int(std::size(widths)) - 1)];
 }
 
+QList<int> SessionLogTable::fittedColumnWidths(int available) {
+    // The narrowest widths at which each column still shows its usual text (ids of six digits, a
+    // local time to the second, a short server id).
+    static constexpr int comfortable[] = {39, 70, 110, 110, 70, 65, 160, 60};
+    constexpr int columns = int(std::size(comfortable));
+    int initialTotal = 0;
+    int comfortableTotal = 0;
+    for (int column = 0; column < columns; ++column) {
+        initialTotal += columnWidths(column).initial;
+        comfortableTotal += comfortable[column];
+    }
+    QList<int> widths;
+    const int room = std::clamp(available - comfortableTotal, 0, initialTotal - comfortableTotal);
+    for (int column = 0; column < columns; ++column) {
+        const int gap = columnWidths(column).initial - comfortable[column];
+        widths.append(comfortable[column] + gap * room / (initialTotal - comfortableTotal));
+    }
+    return widths;
+}
+
 SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWidget* parent)
     : QTableView(parent)
     , model_(new SessionLogTableModel(std::move(sessions), this))
@@ -97,7 +117,9 @@ void SessionLogTable::setSessions(SessionLogList sessions, bool keepView) {
     // The scroll ranges follow the new rows now, not at the next layout, so a kept position fits.
     executeDelayedItemsLayout();
     if (!keepView) {
+        // A new list starts at its first row and its first column.
         vertical->setValue(0);
+        horizontalScrollBar()->setValue(0);
         return;
     }
     if (chosenId) {
@@ -125,6 +147,10 @@ QList<int> SessionLogTable::columnWidthList() const {
 }
 
 void SessionLogTable::setColumnWidthList(const QList<int>& widths) {
+    if (widths.isEmpty()) {
+        return;
+    }
+    widthsChosen_ = true;
     const QSignalBlocker quiet(this);
     for (int column = 0; column < std::min(int(widths.size()), model_->columnCount()); ++column) {
         const ColumnWidths limits = columnWidths(column);
@@ -132,7 +158,28 @@ void SessionLogTable::setColumnWidthList(const QList<int>& widths) {
     }
 }
 
+void SessionLogTable::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void SessionLogTable::fitColumns() {
+    if (widthsChosen_ || viewport()->width() <= 0) {
+        return;
+    }
+    const QList<int> widths = fittedColumnWidths(viewport()->width());
+    const QSignalBlocker quiet(this);
+    const bool wasFitting = std::exchange(fitting_, true);
+    for (int column = 0; column < std::min(int(widths.size()), model_->columnCount()); ++column) {
+        horizontalHeader()->resizeSection(column, widths[column]);
+    }
+    fitting_ = wasFitting;
+}
+
 void SessionLogTable::keepWithinLimits(int column, int /*oldSize*/, int newSize) {
+    if (!fitting_) {
+        widthsChosen_ = true;
+    }
     const ColumnWidths limits = columnWidths(column);
     const int allowed = std::clamp(newSize, limits.minimum, limits.maximum);
     if (allowed != newSize) {

@@ -27,6 +27,10 @@ public:
     };
     static constexpr int kRowHeight = 24;
     static ColumnWidths columnWidths(int column);
+    // Every column's width for a table `available` pixels wide whose widths the user never set:
+    // the initial widths where they fit, else each column between a width that still shows its
+    // usual text and its initial one, alike in proportion, so that the whole row fits.
+    static QList<int> fittedColumnWidths(int available);
 
     SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWidget* parent = nullptr);
 
@@ -50,12 +54,19 @@ Q_SIGNALS:
     // The user resized a column (after it was brought within its limits).
     void columnWidthsChanged();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void keepWithinLimits(int column, int oldSize, int newSize);
+    void fitColumns();
     std::optional<std::int64_t> idAt(int row) const;
 
     // Set while the view itself re-chooses a session that was already chosen.
     bool quietSelection_ = false;
+    // Widths of the user's (a drag, or stored ones), which the table no longer fits to its width.
+    bool widthsChosen_ = false;
+    bool fitting_ = false;
 
     SessionLogTableModel* model_;
     OnSelect onSelect_;
