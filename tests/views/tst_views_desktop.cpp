@@ -601,7 +601,8 @@ private Q_SLOTS:
             columns += table->horizontalHeader()->sectionSize(column);
         }
         QVERIFY2(columns <= table->viewport()->width(),
-                 qPrintable(QStringLiteral("columns %1 px in %2 px").arg(columns).arg(table->viewport()->width())));
+                 qPrintable(
+                     QStringLiteral("columns %1 px in %2 px").arg(columns).arg(table->viewport()->width())));
         QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
         QLineEdit* search = nullptr;
         for (QLineEdit* field : run.sessions()->findChildren<QLineEdit*>()) {

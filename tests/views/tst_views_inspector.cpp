@@ -317,8 +317,9 @@ private Q_SLOTS:
         const EntryRowFonts fonts{code, list.font(), LogLevelIcon::letterFont(list.font())};
         const EntryRow row = model->entryRow(0);
         int width = 200;
-        while (width < 1200 && layoutEntryRow(row, width, fonts, Appearance::light).lines.size() ==
-                                   layoutEntryRow(row, width - scrollBar, fonts, Appearance::light).lines.size()) {
+        while (width < 1200 &&
+               layoutEntryRow(row, width, fonts, Appearance::light).lines.size() ==
+                   layoutEntryRow(row, width - scrollBar, fonts, Appearance::light).lines.size()) {
             ++width;
         }
         QVERIFY(width < 1200);

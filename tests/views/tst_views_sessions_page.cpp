@@ -31,6 +31,18 @@ using namespace views_test;
 namespace {
 
 using Mark = SessionStateIndicator::Mark;
+
+// The style's own drawing of a cell, without the focus frame of the current cell.
+class NoCellFocusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
 using Tone = SessionStateIndicator::Tone;
 
 std::shared_ptr<SessionLogInfo> session(const std::string& entryJson, const std::string& messagesJson = "[]",
@@ -140,7 +152,8 @@ private Q_SLOTS:
         QTest::newRow("exactly the initial widths") << 849 << QList<int>{39, 90, 150, 150, 80, 80, 180, 80};
         // The 1200 x 800 window's table: every column narrower alike, the row within the table.
         QTest::newRow("the default window") << 732 << QList<int>{39, 75, 121, 121, 72, 69, 165, 65};
-        QTest::newRow("narrower than the usual texts") << 500 << QList<int>{39, 70, 110, 110, 70, 65, 160, 60};
+        QTest::newRow("narrower than the usual texts")
+            << 500 << QList<int>{39, 70, 110, 110, 70, 65, 160, 60};
     }
 
     void fittedColumnWidths() {
@@ -370,11 +383,46 @@ private Q_SLOTS:
         QVERIFY(saveScreenshot(table, "sessions-table-bad-input"));
 
         // The table draws its text itself (for speed); it must look as the style draws it, cut
-        // texts, right-to-left ones and the selected row included.
+        // texts, right-to-left ones and the selected row included (rows are chosen whole: no cell
+        // draws a focus frame).
+        table.setFocus();
         table.selectRow(1);
         const QImage own = table.grab().toImage();
-        table.setItemDelegate(new QStyledItemDelegate(&table));
+        table.setItemDelegate(new NoCellFocusDelegate(&table));
         QCOMPARE(table.grab().toImage(), own);
+    }
+
+    // The chosen row: its state mark keeps its contrast on a disc of the window's colour, and no cell
+    // of it draws a frame of its own.
+    void chosenRowMarks_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void chosenRowMarks() {
+        QFETCH(bool, dark);
+        Theme::apply(dark ? Appearance::dark : Appearance::light);
+        SessionLogTable table({session(entry(R"("id":1,"error":"x")")), session(entry(R"("id":2)"))}, {});
+        table.resize(900, 200);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setFocus();
+        table.setCurrentIndex(table.model()->index(0, 1));
+        QTRY_VERIFY(table.hasFocus());
+        const QImage image = table.grab().toImage();
+        const QPoint viewport = table.viewport()->mapTo(&table, QPoint(0, 0));
+        const QColor base = table.palette().color(QPalette::Base);
+        const QColor highlight = table.palette().color(QPalette::Highlight);
+        // Inside the error mark's circle, beside its stroke.
+        const QRectF mark = SessionStateIndicator::markRect(0, table.visualRect(table.model()->index(0, 0)));
+        const QPoint inside = viewport + QPoint(int(mark.center().x()) - 4, int(mark.center().y()));
+        QCOMPARE(image.pixelColor(inside), base);
+        // The clicked cell's left edge is the row's highlight, not a frame.
+        const QRect cell = table.visualRect(table.model()->index(0, 1));
+        QCOMPARE(image.pixelColor(viewport + QPoint(cell.left(), cell.center().y())), highlight);
+        QCOMPARE(image.pixelColor(viewport + QPoint(cell.left() + 1, cell.top() + 1)), highlight);
+        Theme::apply(Appearance::light);
     }
 
     void initTestCase() {

@@ -11,8 +11,8 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include <optional>
 #include <vector>

@@ -15,6 +15,7 @@ void SessionStateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     background.text.clear();
+    background.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
@@ -24,8 +25,16 @@ void SessionStateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // On the chosen row's accent the red, orange and green marks lose their contrast: each stands
+    // on a disc of the window's colour there.
+    const bool selected = option.state & QStyle::State_Selected;
     for (int i = 0; i < indicator.markCount(); ++i) {
         const QRectF mark = SessionStateIndicator::markRect(i, option.rect);
+        if (selected && indicator.marks[i] != SessionStateIndicator::Mark::none) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option.palette.color(QPalette::Base));
+            painter->drawEllipse(mark.adjusted(-1, -1, 1, 1));
+        }
         switch (indicator.marks[i]) {
         case SessionStateIndicator::Mark::errorIcon:
             painter->drawPixmap(mark.topLeft(), icon(Icons::Kind::error, color, dpr));

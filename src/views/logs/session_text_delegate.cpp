@@ -11,6 +11,9 @@ void SessionTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                 const QModelIndex& index) const {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
+    // Rows are chosen whole: the chosen row's highlight is the focus mark, with no frame round the
+    // one cell that was clicked.
+    cell.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     // The cells hold text only (no icon, no check box): the style gives it the whole cell, less the
