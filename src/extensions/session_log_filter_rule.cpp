@@ -21,4 +21,19 @@ std::shared_ptr<SessionLogFilter> makeSessionLogFilter(const SessionLogFilterCho
     return filter;
 }
 
+std::shared_ptr<SessionLogFilter> olderThan(const std::shared_ptr<SessionLogFilter>& filter,
+                                            std::int64_t lastSessionLogId) {
+    auto older = std::make_shared<SessionLogFilter>();
+    if (filter) {
+        older->endpoint = filter->endpoint;
+        older->method = filter->method;
+        older->futureCall = filter->futureCall;
+        older->slow = filter->slow;
+        older->error = filter->error;
+        older->open = filter->open;
+    }
+    older->lastSessionLogId = lastSessionLogId;
+    return older;
+}
+
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "protocol/service/session_log_filter.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,5 +20,10 @@ struct SessionLogFilterChoice {
 // The filter sent with getSessionLog: none when nothing is chosen, otherwise a new record. Open
 // sessions are never combined with slow or failed ones, so "open" cancels the other two ticks.
 std::shared_ptr<SessionLogFilter> makeSessionLogFilter(const SessionLogFilterChoice& choice);
+
+// The same filter asking only for sessions older than `lastSessionLogId` (the next page back): a
+// new record, the given one (which may be none) left as it is.
+std::shared_ptr<SessionLogFilter> olderThan(const std::shared_ptr<SessionLogFilter>& filter,
+                                            std::int64_t lastSessionLogId);
 
 } // namespace corvane

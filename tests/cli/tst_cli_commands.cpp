@@ -408,6 +408,33 @@ private Q_SLOTS:
         QCOMPARE(ids, expected);
     }
 
+    // --before pages back: the next sessions after the one named, in the server's order, with the
+    // filter kept.
+    void sessionsBefore_data() {
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("no filter") << QStringList{};
+        QTest::newRow("failed only") << QStringList{"--error"};
+    }
+    void sessionsBefore() {
+        QFETCH(QStringList, flags);
+        const auto first = sessionsJson(flags);
+        QVERIFY(first && first->sessionLog.size() > 10);
+        const std::int64_t pivot = *first->sessionLog[5]->sessionLogEntry->id;
+        const auto older = sessionsJson(flags + QStringList{"--before", QString::number(pivot)});
+        QVERIFY(older && !older->sessionLog.empty());
+        QVERIFY(older->sessionLog.size() <= 100);
+        for (std::size_t i = 6; i < first->sessionLog.size() && i - 6 < older->sessionLog.size(); ++i) {
+            QCOMPARE(*older->sessionLog[i - 6]->sessionLogEntry->id,
+                     *first->sessionLog[i]->sessionLogEntry->id);
+        }
+        for (const auto& session : older->sessionLog) {
+            QVERIFY(*session->sessionLogEntry->id < pivot);
+            if (flags.contains("--error")) {
+                QVERIFY(session->sessionLogEntry->error);
+            }
+        }
+    }
+
     // A bare number is the session's id, whatever else holds that number.
     void searchById() {
         const auto all = sessionsJson({});

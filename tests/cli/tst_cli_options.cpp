@@ -92,6 +92,8 @@ private Q_SLOTS:
         QTest::newRow("search taking a value that starts with a dash")
             << "sessions --search -cancel --slow"
             << Check([](const CliOptions& o) { return o.search == "-cancel" && o.filter.slow; });
+        QTest::newRow("before a session")
+            << "sessions --before 120" << Check([](const CliOptions& o) { return o.before == 120; });
         QTest::newRow("search, = form")
             << "sessions --search=order" << Check([](const CliOptions& o) { return o.search == "order"; });
         QTest::newRow("health range")
@@ -139,6 +141,12 @@ private Q_SLOTS:
                                                    << "Option --search does not apply to settings";
         QTest::newRow("search without its text") << "sessions --search"
                                                  << "Option --search needs a value";
+        QTest::newRow("before a word") << "sessions --before last"
+                                       << "Option --before needs a session id: last";
+        QTest::newRow("before no session") << "sessions --before 0"
+                                           << "Option --before needs a session id: 0";
+        QTest::newRow("before on another command") << "health --before 3"
+                                                   << "Option --before does not apply to health";
         QTest::newRow("search with an unreadable field term")
             << "sessions --search duration>soon"
             << "--search: duration>soon: expected a number of seconds";

@@ -335,8 +335,39 @@ private Q_SLOTS:
     void clearEmptiesTheLog() {
         SessionDataSet set(3, startTime, 20);
         QCOMPARE(set.query(std::nullopt, nullptr)->sessionLog.size(), std::size_t{20});
-        set.clear();
+        set.clear(startTime);
         QCOMPARE(SerializationManager::encode(set.query(100, nullptr)), std::string(R"({"sessionLog":[]})"));
+    }
+
+    // While sessions arrive, a clear is for good: those due before it (taken or not) never come
+    // back, and each later one starts after it, also one arriving right after the clear.
+    void clearIsForGood_data() {
+        QTest::addColumn<qint64>("clearAtUs");
+        QTest::addColumn<int>("arrivedAfter"); // of the arrivals every 2 s up to 21 s
+        QTest::newRow("between arrivals, two untaken") << qint64(5'000'000) << 8;
+        QTest::newRow("just before an arrival") << qint64(5'990'000) << 8;
+        QTest::newRow("on an arrival") << qint64(6'000'000) << 7;
+        QTest::newRow("too soon before an arrival to start in between") << qint64(7'999'000) << 6;
+    }
+    void clearIsForGood() {
+        QFETCH(qint64, clearAtUs);
+        constexpr std::int64_t every = 2 * 1'000'000;
+        SessionDataSet set(9, startTime, 20, every);
+        set.catchUp(plus(startTime, 1'000'000)); // taken before any arrival
+        const DateTime cleared = plus(startTime, clearAtUs);
+        set.clear(cleared);
+        QCOMPARE(set.size(), std::size_t{0});
+        set.catchUp(cleared);
+        QCOMPARE(set.size(), std::size_t{0});
+        set.catchUp(plus(startTime, 21 * 1'000'000));
+        const auto sessions = set.query(std::nullopt, nullptr)->sessionLog;
+        QFETCH(int, arrivedAfter);
+        QCOMPARE(int(sessions.size()), arrivedAfter);
+        for (const auto& session : sessions) {
+            QVERIFY2(session->sessionLogEntry->time > cleared,
+                     qPrintable(QString::number(*session->sessionLogEntry->id)));
+            QVERIFY(*session->sessionLogEntry->id > 20);
+        }
     }
 
     // The three spans of the health page: which granularities fall in [start, end), and where.

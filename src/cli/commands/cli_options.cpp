@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 
 namespace corvane::cli {
@@ -23,7 +24,7 @@ bool accepts(const std::string& command, std::string_view option) {
         return command == "sessions" || command == "settings" || command == "health";
     }
     if (option == "--endpoint" || option == "--method" || option == "--open" || option == "--slow" ||
-        option == "--error" || option == "--repeated" || option == "--search") {
+        option == "--error" || option == "--repeated" || option == "--search" || option == "--before") {
         return command == "sessions";
     }
     if (option == "--range") {
@@ -37,7 +38,8 @@ bool accepts(const std::string& command, std::string_view option) {
 
 bool takesValue(std::string_view option) {
     return option == "--project" || option == "--run-mode" || option == "--endpoint" ||
-           option == "--method" || option == "--range" || option == "--package" || option == "--search";
+           option == "--method" || option == "--range" || option == "--package" || option == "--search" ||
+           option == "--before";
 }
 
 } // namespace
@@ -125,6 +127,14 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
                 throw UsageError("--search: " + query.problems.front());
             }
             options.search = *value;
+        } else if (option == "--before") {
+            std::int64_t id = 0;
+            const char* end = value->data() + value->size();
+            const auto read = std::from_chars(value->data(), end, id);
+            if (read.ec != std::errc() || read.ptr != end || id < 1) {
+                throw UsageError("Option --before needs a session id: " + *value);
+            }
+            options.before = id;
         } else if (option == "--json") {
             options.json = true;
         } else if (option == "--range") {
@@ -155,9 +165,10 @@ std::string CliOptions::usage() {
            "  config                      check that the project's connection builds; prints the project,\n"
            "                              run mode, insights address and whether a service secret is set\n"
            "  sessions [--endpoint E] [--method M] [--open] [--slow] [--error] [--repeated]\n"
-           "           [--search TEXT] [--json]\n"
+           "           [--search TEXT] [--before ID] [--json]\n"
            "                              the latest 100 sessions passing the filter, as a table or as the\n"
-           "                              JSON of the answer (one line); --repeated keeps those of them\n"
+           "                              JSON of the answer (one line); --before ID asks for the 100\n"
+           "                              before session ID instead; --repeated keeps those of them\n"
            "                              that ran one query shape 5 or more times; --search keeps those\n"
            "                              matching TEXT as the sessions page's search does: every word or\n"
            "                              \"quoted phrase\" (any case; -word excludes) in the session's,\n"

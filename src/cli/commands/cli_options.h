@@ -3,6 +3,7 @@
 #include "extensions/session_log_filter_rule.h"
 #include "util/errors.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ struct CliOptions {
     bool json = false;                  // sessions, settings, health
     bool repeated = false;              // sessions: only those with a repeated query
     std::string search;                 // sessions: only those the search matches ("" for all)
+    std::optional<std::int64_t> before; // sessions: only those older than this session id
     std::string range = "hour";         // health: hour, 5days or year
     std::optional<std::string> package; // trace
     bool full = false;                  // trace

@@ -77,6 +77,9 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
                     << "\n";
     } else if (options.command == "sessions") {
         std::shared_ptr<SessionLogFilter> filter = makeSessionLogFilter(options.filter);
+        if (options.before) {
+            filter = olderThan(filter, *options.before);
+        }
         SessionLogList sessions = co_await fetchSessionLog(connection.config, filter);
         if (options.repeated) {
             std::erase_if(sessions, [](const std::shared_ptr<SessionLogInfo>& session) {

@@ -43,7 +43,7 @@ HttpAnswer InsightsHandler::handle(std::string_view body, DateTime now) {
             return HttpAnswer::ok("null");
         }
         if (method == "clearAllLogs") {
-            sessions_.clear();
+            sessions_.clear(now);
             return HttpAnswer::ok("null");
         }
         if (method == "fetchFile") {

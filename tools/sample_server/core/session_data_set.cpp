@@ -6,6 +6,12 @@
 #include <algorithm>
 
 namespace corvane::sample {
+namespace {
+
+// SessionGenerator::generateAt makes sessions at least this old at their arrival.
+constexpr std::int64_t kMinSessionAgeUs = 2'000;
+
+} // namespace
 
 SessionDataSet::SessionDataSet(std::uint64_t seed, DateTime startTime, int sessionCount,
                                std::int64_t addEveryUs)
@@ -23,12 +29,26 @@ void SessionDataSet::catchUp(DateTime now) {
     for (; added_ < due; ++added_) {
         const DateTime arrival = DateTime::fromMicrosecondsSinceEpoch(startUs_ + (added_ + 1) * addEveryUs_);
         // Each starts after the one before it arrived, so newer sessions have later times.
-        const std::int64_t maxAgeUs = std::min<std::int64_t>(addEveryUs_ - 1, 1'500'000);
+        std::int64_t maxAgeUs = std::min<std::int64_t>(addEveryUs_ - 1, 1'500'000);
+        if (clearedUs_) {
+            // Nothing that started before a clear comes back; one arriving too soon after it to
+            // have started since (a session is at least 2 ms old) is not made at all.
+            maxAgeUs = std::min(maxAgeUs, arrival.microsecondsSinceEpoch() - *clearedUs_ - 1);
+            if (maxAgeUs < kMinSessionAgeUs) {
+                continue;
+            }
+        }
         sessions_.insert(sessions_.begin(), generator_.generateAt(nextId_++, arrival, maxAgeUs));
         if (sessions_.size() > maxSessionCount) {
             sessions_.pop_back();
         }
     }
+}
+
+void SessionDataSet::clear(DateTime now) {
+    catchUp(now);
+    sessions_.clear();
+    clearedUs_ = now.microsecondsSinceEpoch();
 }
 
 bool SessionDataSet::matches(const SessionLogEntry& session, const SessionLogFilter& filter) {

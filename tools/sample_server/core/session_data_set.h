@@ -43,7 +43,9 @@ public:
     // still open; lastSessionLogId keeps only older sessions (smaller ids).
     static bool matches(const SessionLogEntry& session, const SessionLogFilter& filter);
 
-    void clear() { sessions_.clear(); }
+    // Empties the log for good as of `now`: sessions due before it are dropped with the rest, and
+    // those that arrive later all start after it.
+    void clear(DateTime now);
     std::size_t size() const { return sessions_.size(); }
 
 private:
@@ -53,6 +55,7 @@ private:
     std::int64_t addEveryUs_;
     std::int64_t added_ = 0;
     std::int64_t nextId_;
+    std::optional<std::int64_t> clearedUs_;
 };
 
 } // namespace corvane::sample
