@@ -7,6 +7,7 @@
 #include "support/project_folder.h"
 
 #include "corvane_version.h"
+#include "extensions/failure_groups.h"
 #include "extensions/repeated_queries.h"
 #include "extensions/session_log_info_extension.h"
 #include "protocol/service/protocol.h"
@@ -21,6 +22,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
+#include <set>
 
 using namespace corvane;
 using namespace test_support;
@@ -433,6 +436,57 @@ private Q_SLOTS:
                 QVERIFY(session->sessionLogEntry->error);
             }
         }
+    }
+
+    // failures: the groups of the latest sessions' failures, as the Failures view shows them. Checked
+    // against the fetched list: every failed session (by its own error, a message's or a query's) in
+    // exactly one group, each group's members sharing its masked first line.
+    void failures() {
+        const auto all = sessionsJson({});
+        QVERIFY(all);
+        std::set<std::int64_t> failedIds;
+        for (const auto& session : all->sessionLog) {
+            if (failureOf(*session)) {
+                failedIds.insert(*session->sessionLogEntry->id);
+            }
+        }
+        QVERIFY(failedIds.size() > 3);
+
+        const Run json = cli({"failures", "--json"});
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(json.out.count('\n'), 1);
+        const QJsonArray groups = QJsonDocument::fromJson(json.out.toUtf8()).object()["failures"].toArray();
+        QVERIFY(groups.size() > 1);
+        std::set<std::int64_t> grouped;
+        int previous = INT_MAX;
+        bool viaMessage = false;
+        for (const QJsonValue& value : groups) {
+            const QJsonObject group = value.toObject();
+            const QJsonArray ids = group["sessionIds"].toArray();
+            QCOMPARE(group["count"].toInt(), ids.size());
+            QVERIFY(group["count"].toInt() <= previous);
+            previous = group["count"].toInt();
+            QVERIFY(!group["error"].toString().isEmpty());
+            QVERIFY(group["lastSeen"].toString() >= group["firstSeen"].toString());
+            QVERIFY(!group["message"].toString().contains(QRegularExpression("\\d")));
+            viaMessage = viaMessage || group["source"].toString() == "stream message";
+            for (const QJsonValue& id : ids) {
+                QVERIFY(grouped.insert(id.toInteger()).second);
+            }
+        }
+        QVERIFY(viaMessage);
+        QCOMPARE(grouped, failedIds);
+
+        const Run text = cli({"failures"});
+        QCOMPARE(text.exitCode, 0);
+        const QJsonObject top = groups.first().toObject();
+        const QString headline = top["kind"].toString().isEmpty()
+                                     ? top["message"].toString()
+                                     : top["kind"].toString() + ": " + top["message"].toString();
+        QVERIFY2(text.out.startsWith(QString::number(top["count"].toInt()) + " x " + headline + "\n"),
+                 qPrintable(text.out.left(200)));
+        QCOMPARE(text.out.count(QRegularExpression("^\\d+ x ", QRegularExpression::MultilineOption)),
+                 groups.size());
     }
 
     // A bare number is the session's id, whatever else holds that number.

@@ -92,6 +92,9 @@ private Q_SLOTS:
         QTest::newRow("search taking a value that starts with a dash")
             << "sessions --search -cancel --slow"
             << Check([](const CliOptions& o) { return o.search == "-cancel" && o.filter.slow; });
+        QTest::newRow("failures as JSON")
+            << "failures --json"
+            << Check([](const CliOptions& o) { return o.command == "failures" && o.json; });
         QTest::newRow("before a session")
             << "sessions --before 120" << Check([](const CliOptions& o) { return o.before == 120; });
         QTest::newRow("search, = form")
@@ -145,6 +148,8 @@ private Q_SLOTS:
                                        << "Option --before needs a session id: last";
         QTest::newRow("before no session") << "sessions --before 0"
                                            << "Option --before needs a session id: 0";
+        QTest::newRow("filter on failures") << "failures --slow"
+                                            << "Option --slow does not apply to failures";
         QTest::newRow("before on another command") << "health --before 3"
                                                    << "Option --before does not apply to health";
         QTest::newRow("search with an unreadable field term")

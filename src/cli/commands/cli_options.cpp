@@ -10,7 +10,8 @@
 namespace corvane::cli {
 namespace {
 
-constexpr std::array commands{"config", "sessions", "settings", "clear-logs", "endpoints", "health", "trace"};
+constexpr std::array commands{"config",     "sessions",  "failures", "settings",
+                              "clear-logs", "endpoints", "health",   "trace"};
 constexpr std::array runModes{"development", "staging", "production"};
 constexpr std::array ranges{"hour", "5days", "year"};
 
@@ -21,7 +22,7 @@ template <std::size_t N> bool oneOf(const std::string& value, const std::array<c
 // Which command accepts which option; global options are accepted everywhere.
 bool accepts(const std::string& command, std::string_view option) {
     if (option == "--json") {
-        return command == "sessions" || command == "settings" || command == "health";
+        return command == "sessions" || command == "failures" || command == "settings" || command == "health";
     }
     if (option == "--endpoint" || option == "--method" || option == "--open" || option == "--slow" ||
         option == "--error" || option == "--repeated" || option == "--search" || option == "--before") {
@@ -176,6 +177,11 @@ std::string CliOptions::usage() {
            "                              session id; field terms endpoint:E method:M server:S user:N\n"
            "                              id:N duration>S duration<S queries>N queries<N is:failed\n"
            "                              is:slow is:open has:repeated (-term excludes)\n"
+           "  failures [--json]           the latest 100 sessions' failures grouped by kind, first line\n"
+           "                              (numbers and ids masked) and innermost frame of the project's\n"
+           "                              package: count, first and last seen, endpoints and methods,\n"
+           "                              session ids; a session failed through a stream message or a\n"
+           "                              query counts under that entry's error\n"
            "  settings [--json]           the server's runtime log settings\n"
            "  clear-logs                  delete every stored session log\n"
            "  endpoints                   the endpoints and their methods\n"

@@ -20,7 +20,7 @@ public:
 struct CliOptions {
     std::string project = ".";
     std::string runMode = "development";
-    std::string command; // config, sessions, settings, clear-logs, endpoints, health, trace
+    std::string command; // config, sessions, failures, settings, clear-logs, endpoints, health, trace
     bool help = false;
     bool version = false;
 

@@ -6,6 +6,7 @@
 #include "business/project_store.h"
 #include "business/protocol_info_loader.h"
 #include "business/session_log_fetch.h"
+#include "cli/commands/cli_failures.h"
 #include "cli/commands/cli_output.h"
 #include "client/call/service_key_manager.h"
 #include "corvane_version.h"
@@ -95,6 +96,11 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
             sessions = std::move(found);
         }
         context.out << (options.json ? formatSessionsJson(sessions) : formatSessionTable(sessions));
+    } else if (options.command == "failures") {
+        const SessionLogList sessions = co_await fetchSessionLog(connection.config, nullptr);
+        const std::vector<FailureGroup> groups = groupFailures(sessions, connection.project->name);
+        context.out << (options.json ? formatFailureGroupsJson(groups, sessions)
+                                     : formatFailureGroups(groups, sessions));
     } else if (options.command == "settings") {
         const std::shared_ptr<RuntimeSettings> settings = co_await insights.getRuntimeSettings();
         context.out << (options.json ? settings->toString() + "\n" : formatRuntimeSettings(*settings));
