@@ -65,7 +65,8 @@ std::optional<SessionFailure> failureOf(const SessionLogInfo& session) {
     }
     for (const auto& query : session.queries) {
         if (query && query->error) {
-            return SessionFailure{FailureSource::query, *query->error, query->stackTrace.value_or(std::string())};
+            return SessionFailure{FailureSource::query, *query->error,
+                                  query->stackTrace.value_or(std::string())};
         }
     }
     return std::nullopt;
@@ -91,8 +92,8 @@ std::string maskedFirstLine(std::string_view text) {
         if (hasDigit && std::all_of(word.begin(), word.end(), isDigit)) {
             placeholder = kNumber;
         } else if (hasDigit && std::all_of(word.begin(), word.end(), isHex) &&
-                   (word.size() >= 6 ||
-                    (out.size() >= 2 && out.back() == '-' && endsWithPlaceholder(out.substr(0, out.size() - 1))))) {
+                   (word.size() >= 6 || (out.size() >= 2 && out.back() == '-' &&
+                                         endsWithPlaceholder(out.substr(0, out.size() - 1))))) {
             placeholder = kId; // also the short middle parts of a UUID
         }
         if (!placeholder.empty()) {

@@ -7,17 +7,19 @@ using namespace corvane;
 namespace {
 
 // A trace that passes through the framework before it reaches the project's own code.
-const char* const orderTrace = "#0      Pool.run (package:corvane/src/database/pool.dart:88:3)\n"
-                               "#1      OrderRepo.find (package:shop_server/src/order_repo.dart:12:3)\n"
-                               "#2      OrderEndpoint.get (package:shop_server/src/endpoints/order.dart:40:7)\n"
-                               "#3      _rootRun (dart:async/zone.dart:1399:13)\n";
+const char* const orderTrace =
+    "#0      Pool.run (package:corvane/src/database/pool.dart:88:3)\n"
+    "#1      OrderRepo.find (package:shop_server/src/order_repo.dart:12:3)\n"
+    "#2      OrderEndpoint.get (package:shop_server/src/endpoints/order.dart:40:7)\n"
+    "#3      _rootRun (dart:async/zone.dart:1399:13)\n";
 
 DateTime at(int minute) {
     return DateTime::fromMicrosecondsSinceEpoch(std::int64_t(1'700'000'000) * 1'000'000 +
                                                 std::int64_t(minute) * 60'000'000);
 }
 
-std::shared_ptr<SessionLogInfo> session(std::int64_t id, int minute, const char* endpoint, const char* method) {
+std::shared_ptr<SessionLogInfo> session(std::int64_t id, int minute, const char* endpoint,
+                                        const char* method) {
     auto info = std::make_shared<SessionLogInfo>();
     info->sessionLogEntry = std::make_shared<SessionLogEntry>();
     info->sessionLogEntry->id = id;
@@ -97,14 +99,14 @@ private Q_SLOTS:
         QTest::newRow("words before the colon are no kind")
             << "Bad state: No element" << QString() << "shop_server" << QString() << "Bad state: No element"
             << QString();
-        QTest::newRow("another project's package finds no frame")
-            << "StateError: x" << trace << "blog_server"
-            << "StateError"
-            << "x" << QString();
+        QTest::newRow("another project's package finds no frame") << "StateError: x" << trace << "blog_server"
+                                                                  << "StateError"
+                                                                  << "x" << QString();
         QTest::newRow("no project known") << "StateError: x" << trace << QString() << "StateError"
                                           << "x" << QString();
         QTest::newRow("unreadable trace") << "StateError: x"
-                                          << "not a trace\nat all" << "shop_server"
+                                          << "not a trace\nat all"
+                                          << "shop_server"
                                           << "StateError"
                                           << "x" << QString();
     }
@@ -149,8 +151,8 @@ private Q_SLOTS:
         auto viaMessage = session(2, 0, "updates", "stream");
         viaMessage->messages = {message(nullptr), message("Order 9 is not being tracked"), message("later")};
         viaMessage->queries = {query("query failed")};
-        QTest::newRow("first failed message") << viaMessage << int(FailureSource::message)
-                                              << "Order 9 is not being tracked";
+        QTest::newRow("first failed message")
+            << viaMessage << int(FailureSource::message) << "Order 9 is not being tracked";
         auto viaQuery = session(3, 0, "order", "list");
         viaQuery->queries = {query(nullptr), query("deadlock detected")};
         QTest::newRow("failed query") << viaQuery << int(FailureSource::query) << "deadlock detected";
@@ -197,7 +199,8 @@ private Q_SLOTS:
         const FailureGroup& top = groups[0];
         QCOMPARE(top.signature.kind, std::string("StateError"));
         QCOMPARE(top.signature.message, std::string("Order <n> not found"));
-        QCOMPARE(top.signature.frame, std::string("OrderRepo.find (package:shop_server/src/order_repo.dart)"));
+        QCOMPARE(top.signature.frame,
+                 std::string("OrderRepo.find (package:shop_server/src/order_repo.dart)"));
         QCOMPARE(top.sessions, (std::vector<std::size_t>{0, 3, 4}));
         QCOMPARE(top.firstSeen, at(4));
         QCOMPARE(top.lastSeen, at(9));
