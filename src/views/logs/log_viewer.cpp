@@ -6,6 +6,7 @@
 #include "business/session_log_state.h"
 #include "views/common/activity_indicator.h"
 #include "views/dialogs/log_settings_dialog.h"
+#include "views/logs/failures_panel.h"
 #include "views/logs/session_log_filter_panel.h"
 #include "views/logs/session_log_properties.h"
 #include "views/logs/session_log_table.h"
@@ -48,6 +49,7 @@ LogViewer::LogViewer(AppState& state, QWidget* parent)
     connect(filterPanel_, &SessionLogFilterPanel::logSettingsRequested, this, &LogViewer::openLogSettings);
     connect(filterPanel_, &SessionLogFilterPanel::searchChanged, this, &LogViewer::applySearch);
     connect(filterPanel_, &SessionLogFilterPanel::searchAccepted, this, &LogViewer::searchAccepted);
+    connect(filterPanel_, &SessionLogFilterPanel::failuresToggled, this, &LogViewer::showFailures);
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
     showSessions();
@@ -122,7 +124,17 @@ void LogViewer::buildSessionsView() {
     });
     table_->setColumnWidthList(state_.preferences().sessionColumnWidths());
     table_->sessionModel()->setSearch(search_);
-    splitter_->addWidget(table_);
+    tableColumn_ = new QSplitter(Qt::Vertical);
+    tableColumn_->setChildrenCollapsible(false);
+    tableColumn_->setHandleWidth(3);
+    failures_ = new FailuresPanel(state_);
+    failures_->setVisible(failuresOn_);
+    connect(failures_, &FailuresPanel::shownIdsChanged, this, &LogViewer::applyFailureGroup);
+    tableColumn_->addWidget(failures_);
+    tableColumn_->addWidget(table_);
+    tableColumn_->setStretchFactor(0, 0);
+    tableColumn_->setStretchFactor(1, 1);
+    splitter_->addWidget(tableColumn_);
     inspector_ = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
     inspector_->setSearch(search_);
     splitter_->addWidget(inspector_);
@@ -161,6 +173,9 @@ void LogViewer::showSessions() {
             buildSessionsView();
         }
         table_->setSessions(sessions.value(), keepView);
+        if (failuresOn_) {
+            failures_->setSessions(sessions.value());
+        }
         showingSessions_ = true;
         listShown_ = true;
         body_->setCurrentWidget(splitter_);
@@ -209,10 +224,7 @@ void LogViewer::applySearch(const QString& text) {
     if (table_) {
         SessionLogTableModel* model = table_->sessionModel();
         model->setSearch(search_);
-        const std::shared_ptr<SessionLogInfo>& chosen = sessionLog_->selectedLogEntryProvider.get();
-        if (chosen && model->rowOf(chosen) < 0) {
-            sessionLog_->selectedLogEntryProvider.set(nullptr);
-        }
+        dropHiddenSelection();
     }
     if (inspector_) {
         inspector_->setSearch(search_);
@@ -220,8 +232,43 @@ void LogViewer::applySearch(const QString& text) {
     showSearchCount();
 }
 
+void LogViewer::dropHiddenSelection() {
+    const std::shared_ptr<SessionLogInfo>& chosen = sessionLog_->selectedLogEntryProvider.get();
+    if (chosen && table_->sessionModel()->rowOf(chosen) < 0) {
+        sessionLog_->selectedLogEntryProvider.set(nullptr);
+    }
+}
+
+void LogViewer::showFailures(bool on) {
+    failuresOn_ = on;
+    if (!failures_) {
+        return; // built with the first list, in this mode
+    }
+    failures_->setVisible(on);
+    if (on) {
+        failures_->setSessions(table_->sessionModel()->sessions());
+        if (tableColumn_->sizes().value(0) < 120) {
+            const int height = std::max(tableColumn_->height(), 400);
+            tableColumn_->setSizes({height * 2 / 5, height - height * 2 / 5});
+        }
+    } else {
+        applyFailureGroup();
+    }
+}
+
+void LogViewer::applyFailureGroup() {
+    if (!table_) {
+        return;
+    }
+    SessionLogTableModel* model = table_->sessionModel();
+    model->setOnly(failuresOn_ ? std::optional(failures_->shownIds()) : std::nullopt);
+    dropHiddenSelection();
+    showSearchCount();
+}
+
 void LogViewer::showSearchCount() {
-    if (!showingSessions_ || (search_.empty() && search_.problems.empty())) {
+    if (!showingSessions_ ||
+        (search_.empty() && search_.problems.empty() && !table_->sessionModel()->restricted())) {
         filterPanel_->hideSearchCount();
         return;
     }

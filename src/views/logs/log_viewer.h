@@ -12,6 +12,7 @@ class QTimer;
 namespace corvane {
 
 class AppState;
+class FailuresPanel;
 class SessionLogFilterPanel;
 class SessionLogFollower;
 class SessionLogProperties;
@@ -37,6 +38,8 @@ public:
     SessionLogTable* table() const { return showingSessions_ ? table_ : nullptr; }
     SessionLogProperties* inspector() const { return showingSessions_ ? inspector_ : nullptr; }
     QSplitter* splitter() const { return showingSessions_ ? splitter_ : nullptr; }
+    // The failure groups above the table while the Failures mode is on; null otherwise.
+    FailuresPanel* failures() const { return showingSessions_ && failuresOn_ ? failures_ : nullptr; }
 
     // The refresh button: fetch again with the current filter, nothing selected.
     void refresh();
@@ -61,6 +64,11 @@ private:
     void showSelection();
     void rememberLayout();
     void buildSessionsView();
+    // The Failures mode: the groups shown above the table, which shows the chosen group's sessions.
+    void showFailures(bool on);
+    void applyFailureGroup();
+    // A chosen session that the table no longer shows is let go.
+    void dropHiddenSelection();
 
     AppState& state_;
     SessionLogState* sessionLog_;
@@ -73,6 +81,9 @@ private:
     QSplitter* splitter_ = nullptr;
     SessionLogTable* table_ = nullptr;
     SessionLogProperties* inspector_ = nullptr;
+    QSplitter* tableColumn_ = nullptr; // the failure groups above the table
+    FailuresPanel* failures_ = nullptr;
+    bool failuresOn_ = false;
     bool showingSessions_ = false;
     // The list shown came from the fetch that follows the last loading state: the next one may
     // keep the user's view.

@@ -6,6 +6,8 @@
 #include "views/logs/repeated_query_flag.h"
 #include "views/logs/session_state_indicator.h"
 
+#include <algorithm>
+
 namespace corvane {
 namespace {
 
@@ -30,14 +32,14 @@ constexpr qsizetype kToolTipLimit = 1000;
 SessionLogTableModel::SessionLogTableModel(SessionLogList sessions, QObject* parent)
     : QAbstractTableModel(parent)
     , sessions_(std::move(sessions)) {
-    shown_ = matching(search_, false);
+    shown_ = bounded(matching(search_, false));
 }
 
 void SessionLogTableModel::setSessions(SessionLogList sessions) {
     beginResetModel();
     sessions_ = std::move(sessions);
     index_.reset();
-    shown_ = matching(search_, false);
+    shown_ = bounded(matching(search_, false));
     endResetModel();
 }
 
@@ -63,8 +65,34 @@ void SessionLogTableModel::setSearch(const SearchQuery& query) {
     if (query == search_) {
         return;
     }
-    std::vector<std::size_t> next = matching(query, true);
+    std::vector<std::size_t> next = bounded(matching(query, true));
     search_ = query;
+    show(std::move(next));
+}
+
+void SessionLogTableModel::setOnly(std::optional<std::vector<std::int64_t>> ids) {
+    if (ids) {
+        std::sort(ids->begin(), ids->end());
+    }
+    if (ids == only_) {
+        return;
+    }
+    only_ = std::move(ids);
+    show(bounded(matching(search_, false)));
+}
+
+std::vector<std::size_t> SessionLogTableModel::bounded(std::vector<std::size_t> positions) const {
+    if (!only_) {
+        return positions;
+    }
+    std::erase_if(positions, [this](std::size_t position) {
+        const std::shared_ptr<SessionLogEntry>& entry = sessions_[position]->sessionLogEntry;
+        return !entry || !entry->id || !std::binary_search(only_->begin(), only_->end(), *entry->id);
+    });
+    return positions;
+}
+
+void SessionLogTableModel::show(std::vector<std::size_t> next) {
     if (next == shown_) {
         return;
     }

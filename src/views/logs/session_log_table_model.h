@@ -37,6 +37,11 @@ public:
     // texts are indexed once per fetch, when the first search needs them.
     void setSearch(const SearchQuery& query);
     const SearchQuery& search() const { return search_; }
+    // Shows, of the sessions the search matches, only these (a failure group's); none: no such
+    // bound. Like a search, rows that stay keep their identity. A new fetch keeps the bound by
+    // session id until it is set again.
+    void setOnly(std::optional<std::vector<std::int64_t>> ids);
+    bool restricted() const { return only_.has_value(); }
     int totalCount() const { return int(sessions_.size()); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -52,12 +57,17 @@ private:
     QVariant cellData(const QModelIndex& index, int role) const;
     // The positions the query matches; fromShown: among the rows shown for search_ when that bounds them.
     std::vector<std::size_t> matching(const SearchQuery& query, bool fromShown);
+    // Of these positions, those within only_.
+    std::vector<std::size_t> bounded(std::vector<std::size_t> positions) const;
+    // Shows these positions in place of shown_, as a layout change.
+    void show(std::vector<std::size_t> next);
 
     SessionLogList sessions_;
     // Positions in sessions_ of the rows, ascending.
     std::vector<std::size_t> shown_;
     SearchQuery search_;
     std::optional<SessionSearchIndex> index_;
+    std::optional<std::vector<std::int64_t>> only_; // sorted
 };
 
 } // namespace corvane
