@@ -109,7 +109,8 @@ private Q_SLOTS:
         QVERIFY(!page.failures());
 
         // Turned on as an accessible action would: no click, only the state.
-        QToolButton* button = page.filterPanel()->failuresButton();
+        QToolButton* button = page.failuresButton();
+        QVERIFY(button);
         QCOMPARE(button->accessibleName(), QStringLiteral("Failures"));
         button->setChecked(true);
         FailuresPanel* panel = page.failures();

@@ -15,10 +15,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,7 +51,6 @@ LogViewer::LogViewer(AppState& state, QWidget* parent)
     connect(filterPanel_, &SessionLogFilterPanel::logSettingsRequested, this, &LogViewer::openLogSettings);
     connect(filterPanel_, &SessionLogFilterPanel::searchChanged, this, &LogViewer::applySearch);
     connect(filterPanel_, &SessionLogFilterPanel::searchAccepted, this, &LogViewer::searchAccepted);
-    connect(filterPanel_, &SessionLogFilterPanel::failuresToggled, this, &LogViewer::showFailures);
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
     showSessions();
@@ -134,7 +135,28 @@ void LogViewer::buildSessionsView() {
     tableColumn_->addWidget(table_);
     tableColumn_->setStretchFactor(0, 0);
     tableColumn_->setStretchFactor(1, 1);
-    splitter_->addWidget(tableColumn_);
+    // The mode's switch stands over the table rather than in the filter bar, which already fills
+    // the narrowest window.
+    auto* left = new QWidget;
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(0);
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(6, 2, 6, 2);
+    failuresButton_ = new QToolButton;
+    failuresButton_->setText(QStringLiteral("Failures"));
+    failuresButton_->setAccessibleName(QStringLiteral("Failures"));
+    failuresButton_->setToolTip(QStringLiteral("Failures: the loaded failed sessions in groups"));
+    failuresButton_->setCheckable(true);
+    failuresButton_->setChecked(failuresOn_);
+    failuresButton_->setAutoRaise(true);
+    failuresButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(failuresButton_, &QToolButton::toggled, this, &LogViewer::showFailures);
+    strip->addWidget(failuresButton_);
+    strip->addStretch(1);
+    leftColumn->addLayout(strip);
+    leftColumn->addWidget(tableColumn_, 1);
+    splitter_->addWidget(left);
     inspector_ = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
     inspector_->setSearch(search_);
     splitter_->addWidget(inspector_);

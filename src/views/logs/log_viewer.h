@@ -8,6 +8,7 @@
 class QSplitter;
 class QStackedLayout;
 class QTimer;
+class QToolButton;
 
 namespace corvane {
 
@@ -38,6 +39,8 @@ public:
     SessionLogTable* table() const { return showingSessions_ ? table_ : nullptr; }
     SessionLogProperties* inspector() const { return showingSessions_ ? inspector_ : nullptr; }
     QSplitter* splitter() const { return showingSessions_ ? splitter_ : nullptr; }
+    // The switch of the Failures mode, above the table; null until the first list is shown.
+    QToolButton* failuresButton() const { return failuresButton_; }
     // The failure groups above the table while the Failures mode is on; null otherwise.
     FailuresPanel* failures() const { return showingSessions_ && failuresOn_ ? failures_ : nullptr; }
 
@@ -83,6 +86,7 @@ private:
     SessionLogProperties* inspector_ = nullptr;
     QSplitter* tableColumn_ = nullptr; // the failure groups above the table
     FailuresPanel* failures_ = nullptr;
+    QToolButton* failuresButton_ = nullptr;
     bool failuresOn_ = false;
     bool showingSessions_ = false;
     // The list shown came from the fetch that follows the last loading state: the next one may

@@ -61,7 +61,6 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     , state_(state)
     , refresh_(new QToolButton)
     , follow_(new QToolButton)
-    , failures_(new QToolButton)
     , logSettings_(new QPushButton(QStringLiteral("Log Settings")))
     , endpoint_(new QComboBox)
     , method_(new QComboBox)
@@ -90,13 +89,6 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     follow_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     follow_->setIconSize(QSize(16, 16));
     row->addWidget(follow_);
-    failures_->setText(QStringLiteral("Failures"));
-    failures_->setAccessibleName(QStringLiteral("Failures"));
-    failures_->setToolTip(QStringLiteral("Failures: the loaded failed sessions in groups, above the table"));
-    failures_->setCheckable(true);
-    failures_->setAutoRaise(true);
-    failures_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    row->addWidget(failures_);
     row->addWidget(new Divider(Qt::Vertical));
     row->addSpacing(4);
 
@@ -156,7 +148,6 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
         const QSignalBlocker block(follow_);
         follow_->setChecked(state_.sessionFollowProvider.get());
     });
-    connect(failures_, &QToolButton::toggled, this, &SessionLogFilterPanel::failuresToggled);
     connect(search_, &QLineEdit::textChanged, this, &SessionLogFilterPanel::searchChanged);
     connect(search_, &QLineEdit::returnPressed, this, &SessionLogFilterPanel::searchAccepted);
     connect(logSettings_, &QPushButton::clicked, this, &SessionLogFilterPanel::logSettingsRequested);

@@ -27,8 +27,6 @@ public:
     explicit SessionLogFilterPanel(AppState& state, QWidget* parent = nullptr);
 
     QToolButton* followButton() const { return follow_; }
-    // The Failures mode of the page: checked while the failure groups show above the table.
-    QToolButton* failuresButton() const { return failures_; }
     QLineEdit* searchField() const { return search_; }
     QLabel* searchCount() const { return count_; }
     // Ctrl+F: the cursor into the search field, its text selected.
@@ -45,8 +43,6 @@ Q_SIGNALS:
     void searchChanged(const QString& text);
     // Enter in the search field: on to the sessions.
     void searchAccepted();
-    // The Failures mode turned on or off, by any means (click, key, accessible action).
-    void failuresToggled(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,7 +58,6 @@ private:
     QToolButton* refresh_;
     // Follow live: checked while the page fetches the sessions again every few seconds.
     QToolButton* follow_;
-    QToolButton* failures_;
     QPushButton* logSettings_;
     QComboBox* endpoint_;
     QComboBox* method_;
