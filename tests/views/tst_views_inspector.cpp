@@ -378,13 +378,15 @@ private Q_SLOTS:
             QVERIFY2(visibleLabel(&inspector, text), text);
         }
         QCOMPARE(inspector.findChildren<ExceptionProperty*>().size(), failed ? 1 : 0);
-        // One divider after the method and after the log entries; a second one after the error.
+        // One divider after the method and after the log entries; one more after the error and one
+        // after the line saying which entries failed (here a query).
         QCOMPARE(inspector.findChildren<Divider*>(Qt::FindDirectChildrenOnly).size() +
                      inspector.findChild<QScrollArea*>()
                          ->widget()
                          ->findChildren<Divider*>(Qt::FindDirectChildrenOnly)
                          .size(),
-                 failed ? 3 : 2);
+                 failed ? 4 : 2);
+        QCOMPARE(inspector.failureSummary().size(), std::size_t(withQueries ? 1 : 0));
         QCOMPARE(bool(inspector.queries()), withQueries);
         QCOMPARE(bool(visibleLabel(&inspector, "No queries were captured for this session.")), !withQueries);
         QVERIFY(inspector.logEntries()->expandButton());
@@ -400,6 +402,78 @@ private Q_SLOTS:
                 rows << list->child(i)->text(QAccessible::Name);
             }
             QVERIFY2(rows.contains("Query: SELECT 2, 0 ms, failed"), qPrintable(rows.join(" | ")));
+        }
+    }
+
+    // A session red in the table only through its entries: no error box, but a line per kind of
+    // failed entry that opens the first of them; the counts are said in words.
+    void failedEntriesSummary_data() {
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<int>("queries");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("one message") << 1 << 0 << QStringList{"1 stream message failed"};
+        QTest::newRow("two messages and a query")
+            << 2 << 1 << QStringList{"2 stream messages failed", "1 query failed"};
+        QTest::newRow("two queries") << 0 << 2 << QStringList{"2 queries failed"};
+        QTest::newRow("nothing failed") << 0 << 0 << QStringList{};
+    }
+    void failedEntriesSummary() {
+        QFETCH(int, messages);
+        QFETCH(int, queries);
+        QFETCH(QStringList, lines);
+        Fixture f;
+        AppState& state = f.start();
+        auto info = session(false);
+        info->messages = {message(1, "fine")};
+        for (int i = 0; i < messages; ++i) {
+            info->messages.push_back(message(2 + i, "Post", true));
+        }
+        for (int i = 0; i < queries; ++i) {
+            info->queries.push_back(query("SELECT " + std::to_string(i), 0.01, 0, true));
+        }
+        SessionLogProperties inspector(state, info);
+        inspector.resize(400, 900);
+        inspector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inspector));
+        QVERIFY(inspector.findChildren<ExceptionProperty*>().isEmpty());
+        QStringList shown;
+        for (QPushButton* line : inspector.failureSummary()) {
+            QVERIFY(line->isVisible());
+            QCOMPARE(line->accessibleName(), line->text());
+            shown << line->text();
+        }
+        QCOMPARE(shown, lines);
+        if (lines.isEmpty()) {
+            return;
+        }
+        if (lines.size() == 2) {
+            for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+                Theme::apply(appearance);
+                QCoreApplication::processEvents();
+                QVERIFY(saveScreenshot(inspector, appearance == Appearance::light
+                                                      ? "inspector-failed-entries-light"
+                                                      : "inspector-failed-entries-dark"));
+            }
+            Theme::apply(Appearance::light);
+        }
+        // Pressed as a screen reader would: the first failed entry's dialog opens.
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(inspector.failureSummary().front());
+        QVERIFY(button && button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        const QString title =
+            messages > 0 ? QStringLiteral("Message Error") : QStringLiteral("Query Details");
+        const auto opened = [&title] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(),
+                               [&](QWidget* w) { return w->isVisible() && w->windowTitle() == title; });
+        };
+        QTRY_VERIFY(opened());
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == title) {
+                w->close();
+                w->deleteLater();
+            }
         }
     }
 };

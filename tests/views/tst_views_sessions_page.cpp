@@ -61,6 +61,8 @@ std::string entry(const std::string& fields = {}) {
 const std::string failedMessage =
     R"([{"sessionLogId":1,"serverId":"0","messageId":1,"endpoint":"chat","messageName":"Post",)"
     R"("duration":0.1,"error":"boom","slow":false,"order":0}])";
+const std::string twoFailedMessages = "[" + failedMessage.substr(1, failedMessage.size() - 2) + "," +
+                                      failedMessage.substr(1, failedMessage.size() - 2) + "]";
 const std::string failedLog =
     R"([{"sessionLogId":1,"serverId":"0","time":"2024-01-31T23:30:00.000Z","logLevel":3,)"
     R"("message":"m","error":"bad","order":0}])";
@@ -185,8 +187,14 @@ private Q_SLOTS:
             "Session state: completed");
         row("slow and failed: two red icons", session(entry(R"("slow":true,"error":"x")")), Mark::errorIcon,
             Mark::slowIcon, Tone::red, "Session state: failed, slow");
-        row("only a failed message: red error icon", session(entry(), failedMessage), Mark::errorIcon,
-            Mark::none, Tone::red, "Session state: failed");
+        // Red as the mark means, but not the session's own failure (which the Error filter asks for).
+        row("only a failed message: the entry's ringed icon", session(entry(), failedMessage),
+            Mark::entryErrorIcon, Mark::none, Tone::red, "Session state: 1 stream message failed");
+        row("two failed messages, slow", session(entry(R"("slow":true)"), twoFailedMessages),
+            Mark::entryErrorIcon, Mark::slowIcon, Tone::red, "Session state: 2 stream messages failed, slow");
+        row("own error and a failed message: the session's icon",
+            session(entry(R"("error":"x")"), failedMessage), Mark::errorIcon, Mark::none, Tone::red,
+            "Session state: failed");
         row("failed log entry does not count", session(entry(), "[]", failedLog), Mark::dot, Mark::none,
             Tone::green, "Session state: completed");
         row("failed log entry, slow: orange slow icon", session(entry(R"("slow":true)"), "[]", failedLog),
@@ -232,6 +240,10 @@ private Q_SLOTS:
         QCOMPARE(SessionStateIndicator::markRect(1, cell), QRectF(19.5, 51, 18, 18));
         QVERIFY(cell.contains(SessionStateIndicator::markRect(1, cell)));
         QCOMPARE(SessionStateIndicator::dotRect(QRectF(1.5, 51, 18, 18)), QRectF(6.5, 56, 8, 8));
+        // An entry's failure: a 10-pixel icon centred in a ring drawn just inside the mark.
+        QCOMPARE(SessionStateIndicator::entryIconRect(QRectF(1.5, 51, 18, 18)), QRectF(5.5, 55, 10, 10));
+        QCOMPARE(SessionStateIndicator::entryRingRect(QRectF(1.5, 51, 18, 18)),
+                 QRectF(3.25, 52.75, 14.5, 14.5));
     }
 
     // The text cells, with absent values empty and the time in local time under a fixed zone.

@@ -1,10 +1,13 @@
 #include "views/logs/session_log_properties.h"
 
+#include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/divider.h"
 #include "views/common/elided_text.h"
 #include "views/common/error_container.h"
+#include "views/common/icons.h"
 #include "views/common/plain_label.h"
+#include "views/dialogs/message_log_entry_details_dialog.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
 #include "views/exceptions/exception_property.h"
 #include "views/logs/entry_list_view.h"
@@ -14,8 +17,10 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -110,6 +115,53 @@ void SessionLogProperties::buildSession() {
         column->addWidget(new Divider(Qt::Horizontal));
     }
 
+    // An entry's failure makes the table's mark red without a session error: say which one.
+    std::shared_ptr<MessageLogEntry> firstMessage;
+    int failedMessages = 0;
+    for (const auto& message : session_->messages) {
+        if (message && message->error) {
+            firstMessage = firstMessage ? firstMessage : message;
+            ++failedMessages;
+        }
+    }
+    std::shared_ptr<QueryLogEntry> firstQuery;
+    int failedQueries = 0;
+    for (const auto& query : session_->queries) {
+        if (query && query->error) {
+            firstQuery = firstQuery ? firstQuery : query;
+            ++failedQueries;
+        }
+    }
+    const auto addSummary = [&](const QString& text, auto open) {
+        auto* line = new QPushButton(text);
+        line->setFlat(true);
+        line->setAutoDefault(false);
+        line->setAccessibleName(text);
+        line->setToolTip(QStringLiteral("Open the first of them"));
+        line->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
+        connect(line, &QPushButton::clicked, this, open);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(sides);
+        row->addWidget(line);
+        row->addStretch(1);
+        column->addLayout(row);
+        failureSummary_.push_back(line);
+    };
+    if (failedMessages > 0) {
+        addSummary(failedEntriesText(failedMessages, "stream message", "stream messages"),
+                   [this, firstMessage] {
+                       (new MessageLogEntryDetailsDialog(state_, firstMessage, window()))->present();
+                   });
+    }
+    if (failedQueries > 0) {
+        addSummary(failedEntriesText(failedQueries, "query", "queries"), [this, firstQuery] {
+            (new QueryLogEntryDetailsDialog(state_, firstQuery, window()))->present();
+        });
+    }
+    if (!failureSummary_.empty()) {
+        column->addWidget(new Divider(Qt::Horizontal));
+    }
+
     logEntries_ = new LogEntryListProp(state_, session_, kListHeight, true, kLinesPerEntry);
     logEntries_->setContentsMargins(sides);
     column->addWidget(logEntries_);
@@ -147,6 +199,13 @@ void SessionLogProperties::buildSession() {
     layout->addWidget(scroll);
 }
 
+QString SessionLogProperties::failedEntriesText(int count, const char* singular, const char* plural) {
+    if (count <= 0) {
+        return {};
+    }
+    return QStringLiteral("%1 %2 failed").arg(count).arg(QString::fromLatin1(count == 1 ? singular : plural));
+}
+
 void SessionLogProperties::setSearch(const SearchQuery& query) {
     if (logEntries_ && logEntries_->list()) {
         logEntries_->list()->setSearch(query);
@@ -172,7 +231,7 @@ void SessionLogProperties::paintEvent(QPaintEvent*) {
 }
 
 void SessionLogProperties::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
         restyle();
     }
     QWidget::changeEvent(event);
@@ -180,6 +239,14 @@ void SessionLogProperties::changeEvent(QEvent* event) {
 
 void SessionLogProperties::restyle() {
     header_->setFont(Theme::titleSmall(font()));
+    // In the red of the table's mark, which they explain.
+    const QColor red = DesktopColors::of(Theme::appearanceOf(palette())).red.text;
+    for (QPushButton* line : failureSummary_) {
+        QPalette colours = line->palette();
+        colours.setColor(QPalette::ButtonText, red);
+        line->setPalette(colours);
+        line->setIcon(Icons::icon(Icons::Kind::error, red, 16));
+    }
 }
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QPushButton;
 
 namespace corvane {
 
@@ -40,6 +41,12 @@ public:
     const std::vector<RepeatedQueryFlag*>& repeatedFlags() const { return repeatedFlags_; }
     // The session's error as shown; null when it did not fail.
     ElidedText* errorText() const { return errorText_; }
+    // The lines that say which entries failed ("1 stream message failed", "2 queries failed"); each
+    // opens the first such entry's dialog. Empty when none failed.
+    const std::vector<QPushButton*>& failureSummary() const { return failureSummary_; }
+
+    // "1 stream message failed", "2 queries failed"; "" for none.
+    static QString failedEntriesText(int count, const char* singular, const char* plural);
 
     // Marks the search's matches in the rows' texts and the error.
     void setSearch(const SearchQuery& query);
@@ -61,6 +68,7 @@ private:
     EntryListView* queries_ = nullptr;
     std::vector<RepeatedQueryFlag*> repeatedFlags_;
     ElidedText* errorText_ = nullptr;
+    std::vector<QPushButton*> failureSummary_;
 };
 
 } // namespace corvane

@@ -39,6 +39,15 @@ void SessionStateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         case SessionStateIndicator::Mark::errorIcon:
             painter->drawPixmap(mark.topLeft(), icon(Icons::Kind::error, color, dpr));
             break;
+        case SessionStateIndicator::Mark::entryErrorIcon: {
+            const QRectF inner = SessionStateIndicator::entryIconRect(mark);
+            painter->drawPixmap(inner.topLeft(),
+                                icon(Icons::Kind::error, color, dpr, SessionStateIndicator::kEntryIconSize));
+            painter->setPen(QPen(color, SessionStateIndicator::kRingWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(SessionStateIndicator::entryRingRect(mark));
+            break;
+        }
         case SessionStateIndicator::Mark::slowIcon:
             painter->drawPixmap(mark.topLeft(), icon(Icons::Kind::slow, color, dpr));
             break;
@@ -59,12 +68,12 @@ void SessionStateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->restore();
 }
 
-const QPixmap& SessionStateDelegate::icon(Icons::Kind kind, const QColor& color, qreal dpr) const {
-    const QString key =
-        QString::number(int(kind)) + u'/' + QString::number(color.rgba()) + u'/' + QString::number(dpr);
+const QPixmap& SessionStateDelegate::icon(Icons::Kind kind, const QColor& color, qreal dpr, int size) const {
+    const QString key = QString::number(int(kind)) + u'/' + QString::number(color.rgba()) + u'/' +
+                        QString::number(dpr) + u'/' + QString::number(size);
     auto it = icons_.find(key);
     if (it == icons_.end()) {
-        it = icons_.insert(key, Icons::pixmap(kind, color, SessionStateIndicator::kMarkSize, dpr));
+        it = icons_.insert(key, Icons::pixmap(kind, color, size, dpr));
     }
     return *it;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/common/icons.h"
+#include "views/logs/session_state_indicator.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -19,7 +20,8 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    const QPixmap& icon(Icons::Kind kind, const QColor& color, qreal dpr) const;
+    const QPixmap& icon(Icons::Kind kind, const QColor& color, qreal dpr,
+                        int size = SessionStateIndicator::kMarkSize) const;
 
     mutable QHash<QString, QPixmap> icons_;
 };

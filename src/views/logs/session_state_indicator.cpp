@@ -11,11 +11,15 @@ SessionStateIndicator SessionStateIndicator::of(const SessionLogInfo& session) {
     SessionStateIndicator out;
     const SessionLogEntry* entry = session.sessionLogEntry.get();
     out.failed = hasError(session);
+    out.ownError = entry && entry->error.has_value();
+    for (const auto& message : session.messages) {
+        out.failedMessages += message && message->error ? 1 : 0;
+    }
     out.slow = entry && entry->slow.value_or(false);
     out.open = entry && entry->isOpen.value_or(false);
     int next = 0;
     if (out.failed) {
-        out.marks[next++] = Mark::errorIcon;
+        out.marks[next++] = out.ownError ? Mark::errorIcon : Mark::entryErrorIcon;
     }
     if (out.slow) {
         out.marks[next++] = Mark::slowIcon;
@@ -58,10 +62,24 @@ QRectF SessionStateIndicator::dotRect(const QRectF& mark) {
     return {c.x() - kDotSize / 2.0, c.y() - kDotSize / 2.0, qreal(kDotSize), qreal(kDotSize)};
 }
 
+QRectF SessionStateIndicator::entryIconRect(const QRectF& mark) {
+    const QPointF c = mark.center();
+    return {c.x() - kEntryIconSize / 2.0, c.y() - kEntryIconSize / 2.0, qreal(kEntryIconSize),
+            qreal(kEntryIconSize)};
+}
+
+QRectF SessionStateIndicator::entryRingRect(const QRectF& mark) {
+    const qreal inset = 1.0 + kRingWidth / 2.0;
+    return mark.adjusted(inset, inset, -inset, -inset);
+}
+
 QString SessionStateIndicator::accessibleText() const {
     QStringList states;
-    if (failed) {
+    if (failed && ownError) {
         states << QStringLiteral("failed");
+    } else if (failed) {
+        states << (failedMessages == 1 ? QStringLiteral("1 stream message failed")
+                                       : QStringLiteral("%1 stream messages failed").arg(failedMessages));
     }
     if (slow) {
         states << QStringLiteral("slow");

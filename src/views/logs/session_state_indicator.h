@@ -17,7 +17,8 @@ namespace corvane {
 struct SessionStateIndicator {
     enum class Mark : unsigned char {
         none,
-        errorIcon,
+        errorIcon,      // the session itself failed
+        entryErrorIcon, // only a stream message of it failed: a smaller error icon inside a ring
         slowIcon,
         openIconWithDot, // the open-session icon at half opacity, a dot centred on it
         dot,
@@ -30,7 +31,9 @@ struct SessionStateIndicator {
 
     std::array<Mark, 2> marks{Mark::none, Mark::none};
     Tone tone = Tone::green;
-    bool failed = false;
+    bool failed = false;   // the red mark: the session or one of its stream messages failed
+    bool ownError = false; // the session's own error is set (what the server's error filter means)
+    int failedMessages = 0;
     bool slow = false;
     bool open = false;
 
@@ -43,7 +46,14 @@ struct SessionStateIndicator {
     static QRectF markRect(int i, const QRectF& cell);
     // The dot inside a mark's square.
     static QRectF dotRect(const QRectF& mark);
-    // What a screen reader says for the cell: "Session state: failed, slow".
+    // The smaller error icon of an entry's failure, centred in its mark's square, and the ring
+    // around it (its pen centred on the ring's edge).
+    static QRectF entryIconRect(const QRectF& mark);
+    static QRectF entryRingRect(const QRectF& mark);
+    static constexpr int kEntryIconSize = 10;
+    static constexpr qreal kRingWidth = 1.5;
+    // What a screen reader says for the cell: "Session state: failed, slow", or for a session that
+    // failed only through its messages "Session state: 1 stream message failed".
     QString accessibleText() const;
 
     bool operator==(const SessionStateIndicator&) const = default;
