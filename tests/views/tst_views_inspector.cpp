@@ -4,6 +4,7 @@
 #include "theme/desktop_colors.h"
 #include "theme/fonts.h"
 #include "views/common/divider.h"
+#include "views/common/elided_label.h"
 #include "views/exceptions/exception_property.h"
 #include "views/logs/entry_list_model.h"
 #include "views/logs/entry_list_view.h"
@@ -258,6 +259,23 @@ private Q_SLOTS:
         QVERIFY(!out.text.contains(QChar::ReplacementCharacter));
     }
 
+    // A row's badge, marks and status label share the middle of its first text line.
+    void marksOnTheFirstLine() {
+        const EntryRowFonts fonts = rowFonts();
+        auto entry =
+            logEntry(std::string(200, 'w') + " long enough for lines", {}, LogLevel::warning, true, true);
+        const EntryRowLayout log = layoutEntryRow(EntryRow::of(*entry, 3), 380, fonts, Appearance::light);
+        const int firstLineMiddle = log.text.top() + log.lineHeight / 2;
+        QVERIFY(log.lines.size() > 1);
+        QVERIFY(qAbs(log.badge.center().y() - firstLineMiddle) <= 1);
+        QVERIFY(qAbs(log.errorMark.center().y() - firstLineMiddle) <= 1);
+        QVERIFY(qAbs(log.stackMark.center().y() - firstLineMiddle) <= 1);
+        const EntryRowLayout sql =
+            layoutEntryRow(EntryRow::of(*query("SELECT 1", 0.02)), 380, fonts, Appearance::light);
+        const int statusMiddle = sql.statusAt.y() + sql.status.size.height() / 2;
+        QVERIFY(qAbs(statusMiddle - (sql.text.top() + sql.lineHeight / 2)) <= 1);
+    }
+
     void rowHeightFollowsLines() {
         const EntryRowFonts fonts = rowFonts();
         const int lineHeight = QFontMetrics(fonts.code).lineSpacing();
@@ -350,6 +368,32 @@ private Q_SLOTS:
         QVERIFY(visibleLabel(&inspector, "Session Log Entry"));
         QVERIFY(visibleLabel(&inspector, "Nothing selected"));
         QVERIFY(!inspector.logEntries());
+    }
+
+    // A long endpoint or method name ends in "…" at the panel's edge; the whole name is in its
+    // tooltip and read by screen readers.
+    void longNamesEndInAnEllipsis() {
+        Fixture f;
+        AppState& state = f.start();
+        auto info = session(false);
+        const QString endpoint = QString(300, QLatin1Char('e'));
+        info->sessionLogEntry->endpoint = endpoint.toStdString();
+        SessionLogProperties inspector(state, info);
+        inspector.resize(400, 600);
+        inspector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inspector));
+        ElidedLabel* shown = nullptr;
+        for (ElidedLabel* label : inspector.findChildren<ElidedLabel*>()) {
+            if (label->fullText() == endpoint) {
+                shown = label;
+            }
+        }
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->text().endsWith(QChar(0x2026)));
+        QVERIFY(shown->text().size() < endpoint.size());
+        QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->contentsRect().width());
+        QCOMPARE(shown->toolTip(), endpoint);
+        QCOMPARE(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name), endpoint);
     }
 
     void inspectorContent_data() {

@@ -140,6 +140,10 @@ private Q_SLOTS:
         const int entryRow = rowOf<LogEntry>(*logs, [](const LogEntry&) { return true; });
         QVERIFY(entryRow >= 0);
         clickRow(*logs, entryRow);
+        // The pressed row answers, and its feedback fades out.
+        QCOMPARE(logs->pressedRow(), entryRow);
+        QVERIFY(logs->pressedStrength() > 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(logs->pressedRow(), -1, 2000);
         auto* entryDialog = topDialog<LogEntryDetailsDialog>();
         QVERIFY(entryDialog);
         QCOMPARE(entryDialog->parentWidget(), window_.operator->());

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <QStyledItemDelegate>
+#include <QVariantAnimation>
 #include <algorithm>
 
 #include <optional>
@@ -50,6 +51,12 @@ public:
         painter->translate(option.rect.topLeft());
         if (row.tappable && (option.state & QStyle::State_MouseOver)) {
             painter->fillRect(QRect(0, 0, option.rect.width(), layout.height - 1), paints.hover);
+        }
+        if (const auto* list = qobject_cast<const EntryListView*>(view_);
+            list && list->pressedRow() == index.row()) {
+            QColor pressed = paints.pressed;
+            pressed.setAlphaF(pressed.alphaF() * list->pressedStrength());
+            painter->fillRect(QRect(0, 0, option.rect.width(), layout.height - 1), pressed);
         }
         for (const QRectF& box : shown.highlightRects) {
             painter->fillRect(box.intersected(QRectF(layout.text)), paints.highlight);
@@ -103,11 +110,18 @@ private:
         QColor headerText;
         QPen divider;
         QBrush hover;
+        QColor pressed;
         QBrush highlight;
         QPixmap stackMark;
         QPixmap errorMark;
         QueryStatusLabel::Marks statusMarks;
     };
+
+    static QColor pressedColour(const QPalette& palette) {
+        QColor pressed = palette.color(QPalette::WindowText);
+        pressed.setAlphaF(0.16);
+        return pressed;
+    }
 
     const Paints& paintsFor(const QWidget& widget) const {
         const Appearance appearance = Theme::appearanceOf(widget);
@@ -124,6 +138,7 @@ private:
                              widget.palette().color(QPalette::WindowText),
                              QPen(Theme::divider(widget.palette())),
                              QBrush(hover),
+                             pressedColour(widget.palette()),
                              QBrush(SearchHighlight::color(appearance)),
                              Icons::pixmap(Icons::Kind::stackTrace, colors.grey.text, kMark, ratio),
                              Icons::pixmap(Icons::Kind::error, colors.red.text, kMark, ratio),
@@ -197,6 +212,19 @@ EntryListView::EntryListView(EntryListModel* model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setModel(model_);
     connect(this, &QListView::clicked, this, &EntryListView::choose);
+    pressFeedback_ = new QVariantAnimation(this);
+    pressFeedback_->setDuration(kPressFeedbackMs);
+    pressFeedback_->setStartValue(1.0);
+    pressFeedback_->setEndValue(0.0);
+    connect(pressFeedback_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        pressedStrength_ = value.toReal();
+        viewport()->update();
+    });
+    connect(pressFeedback_, &QVariantAnimation::finished, this, [this] {
+        pressedRow_ = -1;
+        pressedStrength_ = 0;
+        viewport()->update();
+    });
 }
 
 int EntryListView::rowHeight(int row) const {
@@ -214,6 +242,11 @@ SearchHighlight EntryListView::highlightOf(int row) const {
 
 void EntryListView::choose(const QModelIndex& index) {
     if (index.isValid() && model_->entryRow(index.row()).tappable) {
+        // The row answers the press (by mouse, key or screen reader) as its dialog opens.
+        pressedRow_ = index.row();
+        pressedStrength_ = 1.0;
+        pressFeedback_->stop();
+        pressFeedback_->start();
         Q_EMIT entryChosen(index.row());
     }
 }

@@ -7,6 +7,8 @@
 
 #include <QListView>
 
+class QVariantAnimation;
+
 namespace corvane {
 
 // A list of entry rows drawn from their row descriptions; a click (or Enter) on a row that has an
@@ -23,6 +25,10 @@ public:
     void setSearch(const SearchQuery& query);
     // What a row marks, in the lines it shows at the list's current width.
     SearchHighlight highlightOf(int row) const;
+    // The row last chosen while its press feedback fades (200 ms), or -1; and how strong it is.
+    int pressedRow() const { return pressedRow_; }
+    qreal pressedStrength() const { return pressedStrength_; }
+    static constexpr int kPressFeedbackMs = 200;
 
 Q_SIGNALS:
     void entryChosen(int row);
@@ -38,6 +44,9 @@ private:
     EntryListModel* model_;
     QAbstractItemDelegate* delegate_;
     int laidOutWidth_ = -1;
+    int pressedRow_ = -1;
+    qreal pressedStrength_ = 0;
+    QVariantAnimation* pressFeedback_;
 };
 
 } // namespace corvane

@@ -175,14 +175,25 @@ QStringList elidedLines(const QString& text, bool moreFollows, const QFont& font
     return lines;
 }
 
+namespace {
+
+// How far below the first line's top something of that height sits to share the line's middle.
+int onFirstLine(int lineHeight, int height) {
+    return std::max(0, (lineHeight - height) / 2);
+}
+
+} // namespace
+
 EntryRowLayout layoutEntryRow(const EntryRow& row, int width, const EntryRowFonts& fonts,
                               Appearance appearance) {
     EntryRowLayout out;
     switch (row.kind) {
     case EntryRow::Kind::logEntry: {
         out.lineHeight = QFontMetrics(fonts.code).lineSpacing();
-        out.badge = QRect(kPad, kPad, LogLevelIcon::kSize, LogLevelIcon::kSize);
-        out.errorMark = QRect(width - kPad - kMark, kPad, kMark, kMark);
+        // The badge and the marks sit on the middle of the first line, not at its top.
+        out.badge = QRect(kPad, kPad + onFirstLine(out.lineHeight, LogLevelIcon::kSize), LogLevelIcon::kSize,
+                          LogLevelIcon::kSize);
+        out.errorMark = QRect(width - kPad - kMark, kPad + onFirstLine(out.lineHeight, kMark), kMark, kMark);
         out.stackMark = out.errorMark.translated(-kMark, 0);
         out.showStackMark = row.hasStackTrace;
         out.showErrorMark = row.hasError;
@@ -210,7 +221,8 @@ EntryRowLayout layoutEntryRow(const EntryRow& row, int width, const EntryRowFont
     case EntryRow::Kind::query: {
         out.lineHeight = QFontMetrics(fonts.code).lineSpacing();
         out.status = QueryStatusLabel::status(!row.hasError, row.duration, appearance, fonts.small);
-        out.statusAt = QPoint(width - kPad - out.status.size.width(), kPad);
+        out.statusAt = QPoint(width - kPad - out.status.size.width(),
+                              kPad + onFirstLine(out.lineHeight, out.status.size.height()));
         const int textWidth = std::max(1, out.statusAt.x() - kQueryGap - kPad);
         out.lines = elidedLines(row.text, row.textCut, fonts.code, textWidth, row.maxLines);
         const int textHeight = int(out.lines.size()) * out.lineHeight;

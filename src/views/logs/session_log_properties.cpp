@@ -3,6 +3,7 @@
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/divider.h"
+#include "views/common/elided_label.h"
 #include "views/common/elided_text.h"
 #include "views/common/error_container.h"
 #include "views/common/icons.h"
@@ -41,9 +42,9 @@ void addProperty(QGridLayout* grid, const QString& label, const QString& value) 
     QPalette muted = name->palette();
     muted.setColor(QPalette::WindowText, Theme::mutedText(muted));
     name->setPalette(muted);
-    auto* text = new PlainLabel(value);
+    auto* text = new ElidedLabel(value);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long endpoint or method name is clipped rather than widening the fixed-width panel.
+    // A long endpoint or method name ends in "…" rather than widening the fixed-width panel.
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setBuddy(text);
     grid->addWidget(name, row, 0, Qt::AlignTop);
