@@ -4,6 +4,7 @@
 #include "inspector_test_data.h"
 #include "view_test_support.h"
 
+#include "views/common/elided_label.h"
 #include "views/common/plain_label.h"
 #include "views/dialogs/project_manager_dialog.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
@@ -37,8 +38,15 @@ QString asShown(const QString& toolTip) {
 void expectShownLiterally(const QWidget* root, const QString& text) {
     int found = 0;
     for (const QLabel* label : root->findChildren<QLabel*>()) {
-        if (label->text() != text) {
+        // A one-line label that ends in "…" where the text does not fit holds it whole, shows its
+        // start, and has it literally in its tooltip.
+        const auto* elided = qobject_cast<const ElidedLabel*>(label);
+        if ((elided ? elided->fullText() : label->text()) != text) {
             continue;
+        }
+        if (elided) {
+            QVERIFY(text.startsWith(elided->text().chopped(elided->text().endsWith(QChar(0x2026)) ? 1 : 0)));
+            QVERIFY(elided->toolTip().isEmpty() || asShown(elided->toolTip()) == text.left(2000));
         }
         ++found;
         QCOMPARE(label->textFormat(), Qt::PlainText);
