@@ -1,8 +1,7 @@
 #include "accounts/account_authentication_key_manager.h"
 #include "accounts/account_service_address.h"
-#include "accounts/credential_store_warm_up.h"
 #include "accounts/session_manager.h"
-#include "app/first_frame_report.h"
+#include "app/start_up.h"
 #include "business/app_state.h"
 #include "business/preferences.h"
 #include "business/startup.h"
@@ -12,35 +11,21 @@
 #include "protocol/account/endpoints/client.h"
 #include "shared/process_environment.h"
 #include "theme/theme.h"
-#include "views/common/activity_indicator.h"
-#include "views/common/after_first_paint.h"
 #include "views/navigation/corvane_gui_app.h"
 #include "views/navigation/system_appearance_watcher.h"
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QIcon>
 
-#include <fontconfig/fontconfig.h>
-
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// How long the main window may be held back for its opening page's first answer.
-constexpr std::chrono::milliseconds kFirstFramePatience{150};
-// The window icon is set this long after the first frame (the frame's own follow-ups first: the
-// opening page's next requests, input), or after kIconPatience if the window has not painted.
-constexpr std::chrono::milliseconds kIconSettle{200};
-constexpr std::chrono::milliseconds kIconPatience{1000};
 
 std::string keySet(const std::vector<std::string>& names) {
     std::string out = "{";
@@ -138,15 +123,11 @@ int main(int argc, char** argv) {
     // Stored relative project paths resolve against this, once; connections move the working
     // directory later.
     const std::filesystem::path startDirectory = std::filesystem::current_path();
-    // The credential store's library and bus connection are made ready while the toolkit starts;
-    // the first read of the account key then waits for the store alone.
-    corvane::credential_store::warmUpInBackground();
+    // What runs beside what at start, and why: app/start_up.h.
+    corvane::start_up::beforeToolkit();
     corvane::PlatformHelpersApp platformHelpers;
     QApplication app(argc, argv);
-    // The font configuration is read while the account session is confirmed (mostly waiting on the
-    // credential store and the account service) rather than when the window first lays out text.
-    // The toolkit's own later call then finds it loaded; the library allows either to come first.
-    std::thread([] { FcInit(); }).detach();
+    corvane::start_up::besideToolkit();
     // Taken before our own palette replaces the platform's.
     const QByteArray themeOverride = qgetenv("CORVANE_THEME");
     const corvane::Appearance systemAppearance =
@@ -171,36 +152,16 @@ int main(int argc, char** argv) {
 
     corvane::AppState state(prefs, std::move(startup), &platformHelpers);
 
-    // The opening sessions page's first answer is asked for as soon as the last run's signed-in user
-    // is known, while the account service is asked to confirm it: the page built afterwards takes it
-    // over instead of waiting for a request of its own. Nothing is shown before the session is ready.
-    bool prefetchAsked = false;
-    const corvane::SessionManager::ListenerId prefetchListener = sessionManager.addListener([&] {
-        if (!prefetchAsked && sessionManager.userInfo()) {
-            prefetchAsked = true;
-            state.prefetchSessionLog();
-        }
-    });
+    corvane::start_up::OpeningPrefetch openingPrefetch(sessionManager, state);
 
     std::unique_ptr<corvane::CorvaneGuiApp> window;
     const std::function<void()> showRoot = [&] {
-        sessionManager.removeListener(prefetchListener);
-        window = std::make_unique<corvane::CorvaneGuiApp>(state, sessionManager, corvaneClient,
-                                                          systemAppearance, &appearanceWatcher);
-        // Not taken by the window (signed out after all, or the page did not open): dropped, so no
-        // later page shows an answer from the start.
-        state.takeSessionLogPrefetch();
-        corvane::FirstFrameReport::watch(window.get());
-        // Shown once the opening page has its first answer, or after a moment on a slow server:
-        // the request leaves at once instead of waiting behind the first paint, and a quick
-        // server's sessions are in the first frame rather than a blank loading page.
-        QWidget* shown = window.get();
-        corvane::whenLoaded(*window, kFirstFramePatience, [shown] { shown->show(); });
-        // The icon installed with the program: finding it reads the icon theme's index (about
-        // 13 ms), which the first frame does not need.
-        corvane::afterFirstPaint(*window, kIconSettle, kIconPatience, [] {
-            QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dev.corvane.gui")));
-        });
+        // Not taken by the window (signed out after all, or the sessions page did not open): dropped
+        // with the constructor, so no later page shows an answer from the start.
+        window =
+            std::make_unique<corvane::CorvaneGuiApp>(state, sessionManager, corvaneClient, systemAppearance,
+                                                     &appearanceWatcher, openingPrefetch.takePrefetch());
+        corvane::start_up::openWindow(*window);
     };
     showRootWhenSessionReady(sessionManager, showRoot);
     const int status = QApplication::exec();

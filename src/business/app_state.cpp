@@ -2,7 +2,6 @@
 
 #include "business/preferences.h"
 #include "business/protocol_info_loader.h"
-#include "business/session_log_prefetch.h"
 
 #include <QTimer>
 
@@ -154,19 +153,6 @@ std::string AppState::projectRoot() const {
     }
     const ProjectPtr& project = projectProvider.get();
     return project ? project->directory : std::string();
-}
-
-void AppState::prefetchSessionLog() {
-    if (sessionLogPrefetch_ || mainNavigationProvider.get() != MainNavigation::sessions ||
-        !projectConfigProvider.get()) {
-        return;
-    }
-    sessionLogPrefetch_ = std::make_shared<SessionLogPrefetch>(
-        projectConfigProvider.get(), sessionLogFilter.sessionLogFilterProvider.get());
-}
-
-std::shared_ptr<SessionLogPrefetch> AppState::takeSessionLogPrefetch() {
-    return std::exchange(sessionLogPrefetch_, nullptr);
 }
 
 AsyncCell<ProtocolInfo>& AppState::protocolInfoProvider() {

@@ -25,7 +25,6 @@ namespace corvane {
 
 class PlatformHelpers;
 class Preferences;
-class SessionLogPrefetch;
 
 // A project dropped from the list because its configuration failed to load for a run mode.
 struct ProjectRemoval {
@@ -89,14 +88,6 @@ public:
     // needs it.
     AsyncCell<ProtocolInfo>& protocolInfoProvider();
 
-    // The sessions page's first answer, asked for ahead of the page: at start, once the last run's
-    // signed-in user is known, while the account service confirms it. Asks only when the sessions
-    // page is the one to open and a project is connected; the page built next takes the answer over
-    // if nothing it depends on changed meanwhile (fetchSessionLogOrTake). Taken at most once: a
-    // prefetch left untaken once the window is built is dropped, never shown later.
-    void prefetchSessionLog();
-    std::shared_ptr<SessionLogPrefetch> takeSessionLogPrefetch();
-
     // The limits of every call to the server. Changing them builds the connection again.
     const CallTimeouts& callTimeouts() const { return callTimeouts_; }
     void setCallTimeouts(CallTimeouts timeouts);
@@ -125,7 +116,6 @@ private:
     ProjectPtr initialProject_;
     bool shouldShowProjectManager_;
     std::unique_ptr<AsyncCell<ProtocolInfo>> protocolInfoProvider_;
-    std::shared_ptr<SessionLogPrefetch> sessionLogPrefetch_;
 };
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #include "business/session_log_prefetch.h"
 
+#include "business/app_state.h"
+
 #include <QCoroSignal>
 
 namespace corvane {
@@ -45,6 +47,14 @@ QCoro::Task<SessionLogList> SessionLogPrefetch::result() {
     // QCoro 0.8 moves from an lvalue given to co_return: hand it a copy, never the member itself.
     SessionLogList sessions = sessions_;
     co_return sessions;
+}
+
+std::shared_ptr<SessionLogPrefetch> prefetchOpeningSessionLog(AppState& app) {
+    if (app.mainNavigationProvider.get() != MainNavigation::sessions || !app.projectConfigProvider.get()) {
+        return nullptr;
+    }
+    return std::make_shared<SessionLogPrefetch>(app.projectConfigProvider.get(),
+                                                app.sessionLogFilter.sessionLogFilterProvider.get());
 }
 
 QCoro::Task<SessionLogList> fetchSessionLogOrTake(std::shared_ptr<SessionLogPrefetch> prefetch,

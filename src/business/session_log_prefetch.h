@@ -11,6 +11,7 @@
 
 namespace corvane {
 
+class AppState;
 class ConfigHandler;
 class SessionLogFilter;
 
@@ -44,6 +45,10 @@ private:
     std::exception_ptr failure_;
     bool done_ = false;
 };
+
+// A prefetch of the sessions page's first answer as the page would ask for it now, or none when
+// the page to open is not the sessions page or no project is connected.
+std::shared_ptr<SessionLogPrefetch> prefetchOpeningSessionLog(AppState& app);
 
 // The prefetch's answer when it was asked for with this connection and filter, else a fetch of its
 // own (fetchSessionLog).

@@ -3,6 +3,8 @@
 #include "business/app_state.h"
 #include "business/session_log_prefetch.h"
 
+#include <utility>
+
 namespace corvane {
 namespace {
 
@@ -26,12 +28,12 @@ std::shared_ptr<SessionLogInfo> sameSession(const SessionLogList& sessions,
 
 } // namespace
 
-SessionLogState::SessionLogState(AppState& app, QObject* parent)
+SessionLogState::SessionLogState(AppState& app, std::shared_ptr<SessionLogPrefetch> opening, QObject* parent)
     : QObject(parent)
     , sessionLogProvider(
-          [&app] {
-              // The first fetch may have been asked for before the page (at start).
-              return fetchSessionLogOrTake(app.takeSessionLogPrefetch(), app.projectConfigProvider.get(),
+          // Shared by the copies of the computation the cell runs, so only the first one takes it.
+          [&app, opening = std::make_shared<std::shared_ptr<SessionLogPrefetch>>(std::move(opening))] {
+              return fetchSessionLogOrTake(std::exchange(*opening, nullptr), app.projectConfigProvider.get(),
                                            app.sessionLogFilter.sessionLogFilterProvider.get());
           },
           {&app.projectConfigProvider, &app.sessionLogFilter.sessionLogFilterProvider})

@@ -12,13 +12,17 @@
 namespace corvane {
 
 class AppState;
+class SessionLogPrefetch;
 
 // The state behind the sessions page, owned by the page: created when it is shown (which fetches)
 // and gone when it is left. The filter choices themselves live in AppState.
 class SessionLogState : public QObject {
     Q_OBJECT
 public:
-    explicit SessionLogState(AppState& app, QObject* parent = nullptr);
+    // The first fetch takes `opening` over when it was asked for with the same connection and
+    // filter (fetchSessionLogOrTake); every later one asks for itself.
+    explicit SessionLogState(AppState& app, std::shared_ptr<SessionLogPrefetch> opening = nullptr,
+                             QObject* parent = nullptr);
 
     // The latest 100 sessions that pass the filter, in the server's order, each with its logs,
     // queries and messages sorted by `order`. Fails with ConfigNotSet without a connection.

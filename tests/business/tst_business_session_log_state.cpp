@@ -232,10 +232,8 @@ private Q_SLOTS:
                           {200, result({session(4, "", "", "")}), answeredFirst ? 0 : 300});
         server.answerWhen("getSessionLog", R"("slow":true)", five);
         InsightsAppFixture fixture(&server);
-        fixture.app->prefetchSessionLog();
-        std::shared_ptr<SessionLogPrefetch> prefetch = fixture.app->takeSessionLogPrefetch();
+        std::shared_ptr<SessionLogPrefetch> prefetch = prefetchOpeningSessionLog(*fixture.app);
         QVERIFY(prefetch);
-        QVERIFY(!fixture.app->takeSessionLogPrefetch()); // taken once
         if (answeredFirst) {
             QTRY_VERIFY_WITH_TIMEOUT(prefetch->isDone(), 10000);
         }
@@ -254,15 +252,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(int(server.bodies().size()), requests, 5000);
     }
 
-    // The page built after a prefetch takes it (one request); its refresh asks anew. No prefetch is
+    // The page handed a prefetch takes it (one request); its refresh asks anew. No prefetch is
     // made for another opening page or without a connection.
     void pageTakesThePrefetch() {
         LoopbackServer server({500, ""});
         server.answer("getSessionLog", {200, result({session(4, "", "", "")}), 200});
         InsightsAppFixture fixture(&server);
-        fixture.app->prefetchSessionLog();
-        SessionLogState state(*fixture.app);
-        QVERIFY(!fixture.app->takeSessionLogPrefetch());
+        SessionLogState state(*fixture.app, prefetchOpeningSessionLog(*fixture.app));
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
         QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{4});
         QCOMPARE(server.bodies().size(), std::size_t(1));
@@ -274,19 +270,16 @@ private Q_SLOTS:
         QCOMPARE(server.bodies().size(), std::size_t(2));
 
         fixture.app->mainNavigationProvider.set(MainNavigation::health);
-        fixture.app->prefetchSessionLog();
-        QVERIFY(!fixture.app->takeSessionLogPrefetch());
+        QVERIFY(!prefetchOpeningSessionLog(*fixture.app));
         InsightsAppFixture unconnected(nullptr);
-        unconnected.app->prefetchSessionLog();
-        QVERIFY(!unconnected.app->takeSessionLogPrefetch());
+        QVERIFY(!prefetchOpeningSessionLog(*unconnected.app));
     }
 
     // A prefetch that fails hands its failure over like a fetch of the page's own.
     void prefetchFailureIsTakenOver() {
         LoopbackServer server({500, ""});
         InsightsAppFixture fixture(&server);
-        fixture.app->prefetchSessionLog();
-        SessionLogState state(*fixture.app);
+        SessionLogState state(*fixture.app, prefetchOpeningSessionLog(*fixture.app));
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
         QVERIFY(state.sessionLogProvider.get().hasError());
         QCOMPARE(server.bodies().size(), std::size_t(1));

@@ -27,10 +27,10 @@
 
 namespace corvane {
 
-LogViewer::LogViewer(AppState& state, QWidget* parent)
+LogViewer::LogViewer(AppState& state, std::shared_ptr<SessionLogPrefetch> openingSessions, QWidget* parent)
     : QWidget(parent)
     , state_(state)
-    , sessionLog_(new SessionLogState(state, this))
+    , sessionLog_(new SessionLogState(state, std::move(openingSessions), this))
     , filterPanel_(new SessionLogFilterPanel(state))
     , body_(new QStackedLayout)
     , loadingView_(new ActivityIndicator)

@@ -16,6 +16,7 @@ class AppState;
 class FailuresPanel;
 class SessionLogFilterPanel;
 class SessionLogFollower;
+class SessionLogPrefetch;
 class SessionLogProperties;
 class SessionLogState;
 class SessionLogTable;
@@ -27,7 +28,9 @@ class SessionLogTable;
 class LogViewer : public QWidget {
     Q_OBJECT
 public:
-    explicit LogViewer(AppState& state, QWidget* parent = nullptr);
+    // openingSessions: the first answer, asked for before the page existed (at start), if any.
+    explicit LogViewer(AppState& state, std::shared_ptr<SessionLogPrefetch> openingSessions = nullptr,
+                       QWidget* parent = nullptr);
     ~LogViewer() override;
 
     SessionLogState& sessionLogState() { return *sessionLog_; }

@@ -18,7 +18,8 @@
 namespace corvane {
 
 CorvaneGuiApp::CorvaneGuiApp(AppState& state, SessionManager& session, account::Client& client,
-                             Appearance systemAppearance, SystemAppearanceWatcher* watcher, QWidget* parent)
+                             Appearance systemAppearance, SystemAppearanceWatcher* watcher,
+                             std::shared_ptr<SessionLogPrefetch> openingSessions, QWidget* parent)
     : QWidget(parent)
     , state_(state)
     , session_(session)
@@ -47,12 +48,13 @@ CorvaneGuiApp::CorvaneGuiApp(AppState& state, SessionManager& session, account::
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     state_.userInfoProvider.set(session_.userInfo());
-    listenerId_ = session_.addListener([this] { state_.userInfoProvider.set(session_.userInfo()); });
+    connect(&session_, &SessionManager::changed, this,
+            [this] { state_.userInfoProvider.set(session_.userInfo()); });
     // Also on notices that keep the user, since the session may have learnt meanwhile that the
     // credential store cannot keep the sign-in.
     connect(&session_, &SessionManager::changed, this, &CorvaneGuiApp::showRememberedState);
-    connect(&state_.userInfoProvider, &CellBase::changed, this, &CorvaneGuiApp::showPageForUser);
-    showPageForUser();
+    connect(&state_.userInfoProvider, &CellBase::changed, this, [this] { showPageForUser(); });
+    showPageForUser(std::move(openingSessions));
 
     if (!restoreGeometry(state_.preferences().windowGeometry())) {
         resize(kDefaultSize);
@@ -60,7 +62,6 @@ CorvaneGuiApp::CorvaneGuiApp(AppState& state, SessionManager& session, account::
 }
 
 CorvaneGuiApp::~CorvaneGuiApp() {
-    session_.removeListener(listenerId_);
     rememberGeometry();
 }
 
@@ -86,7 +87,7 @@ void CorvaneGuiApp::applyTheme() {
     }
 }
 
-void CorvaneGuiApp::showPageForUser() {
+void CorvaneGuiApp::showPageForUser(std::shared_ptr<SessionLogPrefetch> openingSessions) {
     const bool signedIn = state_.userInfoProvider.get() != nullptr;
     // A refresh that keeps the user (a new object every time) keeps the page and what it shows.
     if (page_ && (qobject_cast<Home*>(page_) != nullptr) == signedIn) {
@@ -99,7 +100,7 @@ void CorvaneGuiApp::showPageForUser() {
         page_->deleteLater();
     }
     if (signedIn) {
-        page_ = new Home(state_, &session_);
+        page_ = new Home(state_, &session_, std::move(openingSessions));
     } else {
         // A new form each time: after a sign-out it starts again in its first state, empty.
         page_ = new SignInPage(state_, client_);

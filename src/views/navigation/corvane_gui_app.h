@@ -6,11 +6,13 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 namespace corvane {
 
 class AppState;
 class AppearanceMenu;
+class SessionLogPrefetch;
 class SessionManager;
 class SystemAppearanceWatcher;
 namespace account {
@@ -27,10 +29,11 @@ class CorvaneGuiApp : public QWidget {
 public:
     // systemAppearance: the operating system's appearance, taken at start before our palette.
     // watcher reports later changes of it (none when null). The session and the account client
-    // outlive the window.
+    // outlive the window. openingSessions: the sessions page's first answer asked for at start
+    // (start_up::OpeningPrefetch), handed to the home page built here, if any, and dropped otherwise.
     CorvaneGuiApp(AppState& state, SessionManager& session, account::Client& client,
                   Appearance systemAppearance, SystemAppearanceWatcher* watcher = nullptr,
-                  QWidget* parent = nullptr);
+                  std::shared_ptr<SessionLogPrefetch> openingSessions = nullptr, QWidget* parent = nullptr);
     ~CorvaneGuiApp() override;
 
     static constexpr QSize kDefaultSize{1200, 800};
@@ -45,14 +48,13 @@ protected:
 private:
     void applyTheme();
     void rememberGeometry();
-    void showPageForUser();
+    void showPageForUser(std::shared_ptr<SessionLogPrefetch> openingSessions = nullptr);
     void showRememberedState();
 
     AppState& state_;
     SessionManager& session_;
     account::Client& client_;
     Appearance systemAppearance_;
-    std::uint64_t listenerId_ = 0;
     QPointer<QWidget> page_;
     AppearanceMenu* appearanceMenu_ = nullptr;
 };

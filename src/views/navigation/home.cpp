@@ -10,14 +10,15 @@
 
 namespace corvane {
 
-Home::Home(AppState& state, SessionManager* session, QWidget* parent)
+Home::Home(AppState& state, SessionManager* session, std::shared_ptr<SessionLogPrefetch> openingSessions,
+           QWidget* parent)
     : QWidget(parent)
     , state_(state) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new ProjectRemovalNotice(state_));
-    layout->addWidget(new MainPage(state_, session), 1);
+    layout->addWidget(new MainPage(state_, session, std::move(openingSessions)), 1);
 }
 
 void Home::showEvent(QShowEvent* event) {

@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace corvane {
 
 class AppState;
+class SessionLogPrefetch;
 class SessionManager;
 
 // The signed-in content. When start-up found no current project, the project manager opens once,
@@ -13,7 +16,9 @@ class SessionManager;
 class Home : public QWidget {
     Q_OBJECT
 public:
-    explicit Home(AppState& state, SessionManager* session = nullptr, QWidget* parent = nullptr);
+    // openingSessions: handed to the sessions page if that is the page it opens with.
+    explicit Home(AppState& state, SessionManager* session = nullptr,
+                  std::shared_ptr<SessionLogPrefetch> openingSessions = nullptr, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;

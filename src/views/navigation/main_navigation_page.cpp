@@ -7,10 +7,11 @@
 
 namespace corvane {
 
-QWidget* createMainNavigationPage(MainNavigation page, AppState& state, QWidget* parent) {
+QWidget* createMainNavigationPage(MainNavigation page, AppState& state, QWidget* parent,
+                                  std::shared_ptr<SessionLogPrefetch> openingSessions) {
     switch (page) {
     case MainNavigation::sessions:
-        return new LogViewer(state, parent);
+        return new LogViewer(state, std::move(openingSessions), parent);
     case MainNavigation::health:
         return new HealthViewer(state, parent);
     case MainNavigation::database:

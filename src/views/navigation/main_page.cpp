@@ -22,7 +22,8 @@
 
 namespace corvane {
 
-MainPage::MainPage(AppState& state, SessionManager* session, QWidget* parent)
+MainPage::MainPage(AppState& state, SessionManager* session,
+                   std::shared_ptr<SessionLogPrefetch> openingSessions, QWidget* parent)
     : QWidget(parent)
     , state_(state)
     , stack_(new QStackedLayout(this))
@@ -54,7 +55,10 @@ MainPage::MainPage(AppState& state, SessionManager* session, QWidget* parent)
     connect(&state_.mainNavigationProvider, &CellBase::changed, this, &MainPage::showSelectedPage);
     connect(connectionStatus(state_).cell, &CellBase::changed, this, &MainPage::showConnection);
     addShortcuts();
+    openingSessions_ = std::move(openingSessions);
     showConnection();
+    // Only the page built now may take it.
+    openingSessions_.reset();
 }
 
 void MainPage::addShortcuts() {
@@ -126,7 +130,7 @@ void MainPage::showSelectedPage() {
         return;
     }
     dropPage();
-    page_ = createMainNavigationPage(selected, state_, connected_);
+    page_ = createMainNavigationPage(selected, state_, connected_, std::move(openingSessions_));
     pageHost_->addWidget(page_);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -9,6 +11,7 @@ class QVBoxLayout;
 namespace corvane {
 
 class AppState;
+class SessionLogPrefetch;
 class SessionManager;
 class NavigationRail;
 
@@ -18,7 +21,10 @@ class NavigationRail;
 class MainPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MainPage(AppState& state, SessionManager* session = nullptr, QWidget* parent = nullptr);
+    // openingSessions: handed to the sessions page if it is the first page built, dropped otherwise.
+    explicit MainPage(AppState& state, SessionManager* session = nullptr,
+                      std::shared_ptr<SessionLogPrefetch> openingSessions = nullptr,
+                      QWidget* parent = nullptr);
 
     // The page shown for the selected destination; null without a connection.
     QWidget* currentPage() const { return page_; }
@@ -38,6 +44,8 @@ private:
     NavigationRail* rail_;
     QVBoxLayout* pageHost_;
     QWidget* page_ = nullptr;
+    // The opening sessions answer while the constructor builds the first page.
+    std::shared_ptr<SessionLogPrefetch> openingSessions_;
 };
 
 } // namespace corvane
