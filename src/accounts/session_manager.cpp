@@ -83,28 +83,14 @@ bool SessionManager::isSignInRemembered() const {
 
 SessionManager::ListenerId SessionManager::addListener(Listener listener) {
     const ListenerId id = nextListenerId_++;
-    listeners_.emplace(id, std::move(listener));
+    listeners_.emplace(id, connect(this, &SessionManager::changed, this, std::move(listener)));
     return id;
 }
 
 void SessionManager::removeListener(ListenerId id) {
-    listeners_.erase(id);
-}
-
-void SessionManager::notifyListeners() {
-    // A listener may add or remove listeners (or drop a view that does): walk a copy.
-    const std::map<ListenerId, Listener> listeners = listeners_;
-    QPointer<SessionManager> self(this);
-    for (const auto& [id, listener] : listeners) {
-        if (!self) {
-            return;
-        }
-        if (listeners_.contains(id)) {
-            listener();
-        }
-    }
-    if (self) {
-        Q_EMIT changed();
+    if (const auto found = listeners_.find(id); found != listeners_.end()) {
+        disconnect(found->second);
+        listeners_.erase(found);
     }
 }
 
@@ -150,7 +136,7 @@ QCoro::Task<> SessionManager::loadSharedPrefs() {
         co_return;
     }
     userInfo_ = std::move(user);
-    notifyListeners();
+    Q_EMIT changed();
 }
 
 QCoro::Task<bool> SessionManager::refreshSession() {
@@ -174,7 +160,7 @@ QCoro::Task<bool> SessionManager::refreshSession() {
     if (!self) {
         co_return false;
     }
-    notifyListeners();
+    Q_EMIT changed();
     co_return true;
 }
 
@@ -218,7 +204,7 @@ QCoro::Task<> SessionManager::registerSignedInUser(std::shared_ptr<UserInfo> use
     if (!self) {
         co_return;
     }
-    notifyListeners();
+    Q_EMIT changed();
 }
 
 QCoro::Task<bool> SessionManager::signOutDevice() {
@@ -247,7 +233,7 @@ QCoro::Task<bool> SessionManager::signOut() {
         if (!self) {
             co_return false;
         }
-        notifyListeners();
+        Q_EMIT changed();
         co_return true;
     } catch (...) {
         co_return false;

@@ -65,6 +65,8 @@ public:
     std::string userInfoKey() const;
     std::string userInfoVersionKey() const;
 
+    // The plain-callback registration of the account session, over changed(): a listener removed
+    // during a notification (even by another listener) is not called again.
     ListenerId addListener(Listener listener);
     void removeListener(ListenerId id);
 
@@ -72,20 +74,20 @@ public:
     static QCoro::Task<SessionManager*> instance();
 
 Q_SIGNALS:
-    // Emitted with every listener notification, for views that prefer a connection.
+    // After a stored user was loaded, every successful refresh (even one that keeps the user), every
+    // registration and every successful sign-out. Views connect to it; listeners sit on top of it.
     void changed();
 
 private:
     QCoro::Task<> loadSharedPrefs();
     QCoro::Task<> storeSharedPrefs();
     QCoro::Task<bool> signOut();
-    void notifyListeners();
 
     auth::Caller& caller_;
     std::shared_ptr<AccountAuthenticationKeyManager> keyManager_;
     SharedPreferenceStorage storage_;
     std::shared_ptr<UserInfo> userInfo_;
-    std::map<ListenerId, Listener> listeners_;
+    std::map<ListenerId, QMetaObject::Connection> listeners_;
     ListenerId nextListenerId_ = 1;
 };
 
