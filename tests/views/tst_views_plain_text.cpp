@@ -33,9 +33,10 @@ QString asShown(const QString& toolTip) {
     return document.toPlainText();
 }
 
-// Every label under root that shows `text`; fails the test when a label shows it as anything but
-// plain text, or none shows it.
-void expectShownLiterally(const QWidget* root, const QString& text) {
+// Every label under root that shows `text` (cut to what a label shows); fails the test when a label
+// shows it as anything but plain text, or none shows it.
+void expectShownLiterally(const QWidget* root, const QString& whole) {
+    const QString text = PlainLabel::shown(whole);
     int found = 0;
     for (const QLabel* label : root->findChildren<QLabel*>()) {
         // A one-line label that ends in "…" where the text does not fit holds it whole, shows its
@@ -152,7 +153,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             bool shown = false;
             for (const QLabel* label : dialog.findChildren<QLabel*>()) {
-                if (label->text().contains(text)) {
+                if (label->text().contains(text.left(1000))) {
                     shown = true;
                     QCOMPARE(label->textFormat(), Qt::PlainText);
                 }

@@ -8,7 +8,18 @@ PlainLabel::PlainLabel(QWidget* parent)
 PlainLabel::PlainLabel(const QString& text, QWidget* parent)
     : QLabel(parent) {
     setTextFormat(Qt::PlainText);
-    setText(text);
+    setText(shown(text));
+}
+
+QString PlainLabel::shown(const QString& text) {
+    if (text.size() <= kMaxShown) {
+        return text;
+    }
+    qsizetype cut = kMaxShown;
+    if (text.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return text.left(cut) + QChar(0x2026);
 }
 
 QString plainToolTip(const QString& text) {

@@ -12,6 +12,11 @@ class PlainLabel : public QLabel {
 public:
     explicit PlainLabel(QWidget* parent = nullptr);
     explicit PlainLabel(const QString& text, QWidget* parent = nullptr);
+
+    // The text as a label shows it: no window is wide enough for more than kMaxShown characters, and
+    // laying out a megabyte on one line would stall the window for seconds.
+    static constexpr qsizetype kMaxShown = 2000;
+    static QString shown(const QString& text);
 };
 
 // A tooltip that shows `text` literally: Qt takes a tooltip for rich text when it looks like markup.

@@ -26,7 +26,7 @@ RepeatedQueryFlag::RepeatedQueryFlag(const RepeatedQuery& repeated, QWidget* par
         shape.truncate(kShapeLimit);
         shape += QChar(0x2026);
     }
-    shape_->setText(shape);
+    shape_->setText(PlainLabel::shown(shape));
     shape_->setWordWrap(true);
     shape_->setTextFormat(Qt::PlainText);
     shape_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -33,7 +33,12 @@ void SessionTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(cell.font);
     painter->setPen(cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                   : QPalette::Text));
-    const QString shown = cell.fontMetrics.elidedText(text, cell.textElideMode, textRect.width());
+    // Elided on the right, the cell shows no more characters than it has pixels: a megabyte on one
+    // line is measured only as far as it can be seen.
+    const qsizetype visible = qsizetype(textRect.width()) + 1;
+    const QString& measured =
+        cell.textElideMode == Qt::ElideRight && text.size() > visible ? text.left(visible) : text;
+    const QString shown = cell.fontMetrics.elidedText(measured, cell.textElideMode, textRect.width());
     painter->drawText(
         textRect, int(QStyle::visualAlignment(cell.direction, cell.displayAlignment)) | Qt::TextSingleLine,
         shown);

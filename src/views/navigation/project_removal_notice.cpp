@@ -63,7 +63,7 @@ void ProjectRemovalNotice::showRemovals() {
                      QString::fromStdString(removal.failure).trimmed() + QStringLiteral(" (run mode: ") +
                      QString::fromStdString(firstToUpperCase(removal.runMode)) + u')';
     }
-    text_->setText(lines.join(u'\n'));
+    text_->setText(PlainLabel::shown(lines.join(u'\n')));
     setAccessibleName(QStringLiteral("Projects removed"));
     setAccessibleDescription(text_->text());
     setVisible(!lines.isEmpty());

@@ -103,7 +103,7 @@ void ProjectSelector::changeEvent(QEvent* event) {
 
 void ProjectSelector::refresh() {
     const ProjectPtr project = state_.projectProvider.get();
-    projectName_->setText(project ? QString::fromStdString(project->name) : QString());
+    projectName_->setText(project ? PlainLabel::shown(QString::fromStdString(project->name)) : QString());
     QStringList modes;
     if (project) {
         for (const std::string& mode : project->runModes) {
