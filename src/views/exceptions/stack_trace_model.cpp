@@ -8,9 +8,7 @@ namespace corvane {
 
 StackTraceModel::StackTraceModel(const QString& trace, QObject* parent)
     : QAbstractListModel(parent)
-    , parsed_(StackTrace::parse(trace.toStdString())) {
-    built_.assign(shown().size(), false);
-}
+    , parsed_(StackTrace::parse(trace.toStdString())) {}
 
 void StackTraceModel::setSimplify(bool simplify) {
     if (simplify != simplify_) {
@@ -38,7 +36,9 @@ void StackTraceModel::reset(const std::function<void()>& change) {
     change();
     highlightedRow_ = -1;
     highlightLevel_ = 0.0;
-    built_.assign(shown().size(), false);
+    // Sized when a row is first built: the panel sets the project right after construction, and
+    // simplifying a long trace for the old root first would only be thrown away.
+    built_.clear();
     endResetModel();
 }
 
@@ -69,6 +69,9 @@ void StackTraceModel::setHighlight(int row, qreal level) {
 }
 
 void StackTraceModel::markBuilt(int row) const {
+    if (built_.empty()) {
+        built_.assign(shown().size(), false);
+    }
     if (row < 0 || static_cast<size_t>(row) >= built_.size() || built_[static_cast<size_t>(row)]) {
         return;
     }
