@@ -12,6 +12,7 @@
 #include "views/common/error_container.h"
 #include "views/common/icons.h"
 #include "views/common/plain_label.h"
+#include "views/dialogs/confirm_dialog.h"
 #include "views/dialogs/log_settings_override_dialog.h"
 #include "views/logs/log_level_icon.h"
 #include "views/pages/error_page.h"
@@ -610,33 +611,17 @@ void LogSettingsDialog::deleteOverride(const std::shared_ptr<LogSettingsOverride
 }
 
 void LogSettingsDialog::clearLogs() {
-    auto* confirm = new QDialog(this);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setWindowTitle(QStringLiteral("Clear Logs"));
-    confirm->setFixedWidth(300);
+    auto* confirm = new ConfirmDialog(QStringLiteral("Clear Logs"), 300, QStringLiteral("Cancel"),
+                                      QStringLiteral("Clear"), QMargins(16, 16, 16, 16), this);
     auto* text = new PlainLabel(QStringLiteral("Are you sure you want to clear all logs?"));
     text->setWordWrap(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setAutoDefault(false);
-    auto* clear = new QPushButton(QStringLiteral("Clear"));
-    clear->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(clear);
-    auto* layout = new QVBoxLayout(confirm);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(16);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, confirm, &QDialog::reject);
-    connect(clear, &QPushButton::clicked, confirm, &QDialog::accept);
+    confirm->content()->addWidget(text);
     connect(confirm, &QDialog::accepted, this, [this] {
         showCallError({});
         busyProvider_.set(true);
         clearAllLogs(QPointer<LogSettingsDialog>(this), state_.projectConfigProvider.get());
     });
-    confirm->open();
+    confirm->present();
 }
 
 void LogSettingsDialog::save() {

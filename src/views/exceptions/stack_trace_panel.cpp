@@ -5,13 +5,12 @@
 #include "views/common/copy_button.h"
 #include "views/common/plain_label.h"
 #include "views/common/rounded_container.h"
+#include "views/dialogs/done_dialog.h"
 #include "views/dialogs/editor_settings_dialog.h"
 #include "views/exceptions/stack_trace_delegate.h"
 #include "views/exceptions/stack_trace_model.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,21 +29,12 @@ namespace {
 constexpr int kMaxListHeight = 200;
 
 void showOpenEditorFailed(QWidget* parent, const EditorChoice& editor) {
-    auto* dialog = new QDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QString::fromStdString(editorFailureTitle(editor)));
-    dialog->setFixedWidth(500);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(16, 16, 16, 12);
-    layout->setSpacing(16);
+    auto* dialog = new DoneDialog(QString::fromStdString(editorFailureTitle(editor)), 500,
+                                  QMargins(16, 16, 16, 0), parent);
     auto* text = new PlainLabel(QString::fromStdString(editorFailureText(editor)));
     text->setWordWrap(true);
-    layout->addWidget(text);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("Done"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    layout->addWidget(buttons);
-    dialog->open();
+    dialog->content()->addWidget(text);
+    dialog->present();
 }
 
 // Awaits the launcher without blocking the window; the panel that asked may be gone by then.

@@ -4,6 +4,7 @@
 #include "business/health_range_history.h"
 #include "extensions/health_summary.h"
 #include "views/common/activity_indicator.h"
+#include "views/common/retire_widget.h"
 #include "views/health/health_tile.h"
 #include "views/health/health_toolbar.h"
 #include "views/pages/error_page.h"
@@ -58,11 +59,7 @@ QList<HealthTile*> HealthViewer::tiles() const {
 }
 
 void HealthViewer::showHealth() {
-    // Replaced later rather than at once: the change may come from a signal of the old content.
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
+    retireWidget(content_, body_->layout());
     tileColumn_ = nullptr;
     const AsyncValue<std::shared_ptr<const HealthData>>& health = health_->healthDataProvider.get();
     if (health.isLoading()) {

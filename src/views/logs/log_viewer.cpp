@@ -5,6 +5,7 @@
 #include "business/session_log_follower.h"
 #include "business/session_log_state.h"
 #include "views/common/activity_indicator.h"
+#include "views/common/retire_widget.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/logs/failures_panel.h"
 #include "views/logs/session_log_filter_panel.h"
@@ -208,12 +209,7 @@ void LogViewer::showSessions() {
         }
     }
     showSearchCount();
-    // Dropped later rather than at once: the change may come from a signal of the old error page.
-    if (oldError) {
-        body_->removeWidget(oldError);
-        oldError->hide();
-        oldError->deleteLater();
-    }
+    retireWidget(oldError, body_);
 }
 
 void LogViewer::showSelection() {
@@ -228,8 +224,7 @@ void LogViewer::showSelection() {
     if (splitter_->isVisible()) {
         next->show(); // a widget added to a shown parent stays hidden until told
     }
-    old->hide();
-    old->deleteLater();
+    retireWidget(old);
     inspector_ = next;
     if (!sessionLog_->selectedLogEntryProvider.get() && table_) {
         table_->clearSelection();

@@ -3,6 +3,7 @@
 #include "accounts/session_manager.h"
 #include "business/app_state.h"
 #include "business/preferences.h"
+#include "views/common/retire_widget.h"
 #include "views/common/theme_cross_fade.h"
 #include "views/navigation/appearance_menu.h"
 #include "views/navigation/home.h"
@@ -93,12 +94,7 @@ void CorvaneGuiApp::showPageForUser(std::shared_ptr<SessionLogPrefetch> openingS
     if (page_ && (qobject_cast<Home*>(page_) != nullptr) == signedIn) {
         return;
     }
-    if (page_) {
-        // Later, not now: the notice may arrive while the old page is still on the call stack.
-        page_->hide();
-        layout()->removeWidget(page_);
-        page_->deleteLater();
-    }
+    retireWidget(page_, layout());
     if (signedIn) {
         page_ = new Home(state_, &session_, std::move(openingSessions));
     } else {

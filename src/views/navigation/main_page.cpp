@@ -4,6 +4,7 @@
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
 #include "views/common/plain_label.h"
+#include "views/common/retire_widget.h"
 #include "views/dialogs/editor_settings_dialog.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/health/health_viewer.h"
@@ -135,14 +136,7 @@ void MainPage::showSelectedPage() {
 }
 
 void MainPage::dropPage() {
-    if (!page_) {
-        return;
-    }
-    // The page may itself have caused the change that replaces it (its own button or cell), with its
-    // code still on the stack: it goes when control is back in the event loop.
-    page_->hide();
-    pageHost_->removeWidget(page_);
-    page_->deleteLater();
+    retireWidget(page_, pageHost_);
     page_ = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
 #include "views/common/plain_label.h"
+#include "views/common/retire_widget.h"
 #include "views/exceptions/exception_property.h"
 
 #include <QGridLayout>
@@ -61,14 +62,8 @@ ErrorPage::ErrorDetailsDialog::ErrorDetailsDialog(AppState& state, const std::ex
 }
 
 void ErrorPage::ErrorDetailsDialog::rebuild() {
-    // The change that triggers a rebuild may come from a click inside the old content: let it
-    // finish its event before the widget goes.
-    if (shown_) {
-        shown_->hide();
-        area_->layout()->removeWidget(shown_);
-        shown_->deleteLater();
-        shown_ = nullptr;
-    }
+    retireWidget(shown_, area_->layout());
+    shown_ = nullptr;
     const ProjectPtr project = state_.projectProvider.get();
     if (!project) {
         auto* label = new PlainLabel(QStringLiteral("No project selected."));

@@ -1,29 +1,21 @@
 #pragma once
 
-#include <QDialog>
-
-#include <functional>
-
-class QPushButton;
+#include "views/dialogs/confirm_dialog.h"
 
 namespace corvane {
 
 // "Accept Terms & Conditions": asked when an account is created without the terms box ticked.
-// "Accept Terms" is the default button. Esc and the window's close button cancel: agreeing to terms
-// must be a deliberate choice, never the side effect of dismissing the dialog.
-class ConsentDialog : public QDialog {
+// "Cancel", then the default "Accept Terms". Esc and the window's close button cancel: agreeing to
+// terms must be a deliberate choice, never the side effect of dismissing the dialog.
+class ConsentDialog : public ConfirmDialog {
     Q_OBJECT
 public:
     explicit ConsentDialog(QWidget* parent);
-
-    QPushButton* acceptButton() const { return accept_; }
-
-private:
-    QPushButton* accept_;
 };
 
-// Shows the consent dialog modal over parent's window without waiting for it; once it is closed,
-// onResult gets true for "Accept Terms" and false for "Cancel".
-void showConsentDialog(QWidget* parent, std::function<void(bool)> onResult);
+// Shows the consent dialog modal over parent's window without waiting for it. Its answer is
+// accepted() ("Accept Terms") or rejected() ("Cancel", Esc), emitted as it closes; it deletes itself
+// afterwards.
+ConsentDialog* showConsentDialog(QWidget* parent);
 
 } // namespace corvane

@@ -427,12 +427,13 @@ void SignInWithEmail::createAccount() {
         return;
     }
     if (!state_.acceptTermsProvider.get()) {
-        showConsentDialog(this, [self = QPointer<SignInWithEmail>(this)](bool accepted) {
-            if (!self || !accepted) {
-                return;
+        // On finished, not accepted: the dialog has closed by then, so the form may rebuild.
+        ConsentDialog* consent = showConsentDialog(this);
+        connect(consent, &QDialog::finished, this, [this](int result) {
+            if (result == QDialog::Accepted) {
+                state_.acceptTermsProvider.set(true);
+                createAccount();
             }
-            self->state_.acceptTermsProvider.set(true);
-            self->createAccount();
         });
         return;
     }

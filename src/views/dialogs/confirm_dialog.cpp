@@ -1,0 +1,51 @@
+#include "views/dialogs/confirm_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+ConfirmDialog::ConfirmDialog(const QString& title, int width, const QString& cancelText,
+                             const QString& acceptText, const QMargins& contentMargins, QWidget* parent)
+    : QDialog(parent)
+    , content_(new QVBoxLayout)
+    , buttonRow_(new QWidget)
+    , cancel_(new QPushButton(cancelText))
+    , accept_(new QPushButton(acceptText)) {
+    setWindowTitle(title);
+    setFixedWidth(width);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    content_->setContentsMargins(contentMargins);
+    content_->setSpacing(8);
+    layout->addLayout(content_);
+
+    // Laid out here rather than by a button box, which would put them in the desktop's order.
+    auto* buttons = new QHBoxLayout(buttonRow_);
+    buttons->setContentsMargins(16, 0, 16, 16);
+    cancel_->setAutoDefault(false);
+    accept_->setDefault(true);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(accept_, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(accept_);
+    layout->addWidget(buttonRow_);
+}
+
+void ConfirmDialog::present() {
+    // The content was filled in after the buttons were made: placed anew, the buttons come after it
+    // for Tab, left to right.
+    layout()->removeWidget(buttonRow_);
+    buttonRow_->setParent(nullptr);
+    buttonRow_->setParent(this);
+    layout()->addWidget(buttonRow_);
+    accept_->setDefault(true); // a new parent forgets it
+    setAttribute(Qt::WA_DeleteOnClose);
+    open();
+}
+
+} // namespace corvane
