@@ -150,7 +150,8 @@ private Q_SLOTS:
     void fittedColumnWidths_data() {
         QTest::addColumn<int>("available");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("room for the initial widths") << 1000 << QList<int>{39, 90, 150, 150, 80, 80, 180, 80};
+        QTest::newRow("room to spare: wider names") << 1000 << QList<int>{39, 90, 225, 226, 80, 80, 180, 80};
+        QTest::newRow("names at their limits") << 3000 << QList<int>{39, 90, 400, 400, 80, 80, 180, 80};
         QTest::newRow("exactly the initial widths") << 849 << QList<int>{39, 90, 150, 150, 80, 80, 180, 80};
         // The 1200 x 800 window's table: every column narrower alike, the row within the table.
         QTest::newRow("the default window") << 732 << QList<int>{39, 75, 121, 121, 72, 69, 165, 65};
@@ -170,6 +171,8 @@ private Q_SLOTS:
             QVERIFY(widths[column] <= SessionLogTable::columnWidths(column).maximum);
         }
         QVERIFY(total <= std::max(available, 684));
+        // Within the rounding of each column.
+        QVERIFY(total >= std::min(available, 1349) - widths.size());
     }
 
     // What the first column shows, for every combination of failed, slow and open.
@@ -303,10 +306,11 @@ private Q_SLOTS:
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QHeaderView* header = table.horizontalHeader();
-        // Wide enough for the initial widths.
-        const int initial[] = {39, 90, 150, 150, 80, 80, 180, 80};
+        // Fitted to the table's width while the user has set none.
+        const QList<int> fitted = SessionLogTable::fittedColumnWidths(table.viewport()->width());
+        QTRY_COMPARE(header->sectionSize(2), fitted[2]);
         for (int c = 0; c < 8; ++c) {
-            QCOMPARE(header->sectionSize(c), initial[c]);
+            QCOMPARE(header->sectionSize(c), fitted[c]);
         }
         QCOMPARE(header->sectionResizeMode(0), QHeaderView::Fixed);
         // Dragging past a limit stops at the limit.

@@ -39,6 +39,15 @@ QList<int> SessionLogTable::fittedColumnWidths(int available) {
         const int gap = columnWidths(column).initial - comfortable[column];
         widths.append(comfortable[column] + gap * room / (initialTotal - comfortableTotal));
     }
+    // A wide table gives what is left to the endpoint and method names, the texts most often cut.
+    if (const int extra = available - initialTotal; extra > 0) {
+        widths[SessionLogTableModel::endpoint] =
+            std::min(widths[SessionLogTableModel::endpoint] + extra / 2,
+                     columnWidths(SessionLogTableModel::endpoint).maximum);
+        widths[SessionLogTableModel::method] =
+            std::min(widths[SessionLogTableModel::method] + extra - extra / 2,
+                     columnWidths(SessionLogTableModel::method).maximum);
+    }
     return widths;
 }
 

@@ -29,7 +29,8 @@ public:
     static ColumnWidths columnWidths(int column);
     // Every column's width for a table `available` pixels wide whose widths the user never set:
     // the initial widths where they fit, else each column between a width that still shows its
-    // usual text and its initial one, alike in proportion, so that the whole row fits.
+    // usual text and its initial one, alike in proportion, so that the whole row fits; room beyond
+    // the initial widths widens the endpoint and method columns, up to their limits.
     static QList<int> fittedColumnWidths(int available);
 
     SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWidget* parent = nullptr);
