@@ -8,6 +8,7 @@
 #include "business/session_log_state.h"
 #include "protocol/service/protocol.h"
 #include "protocol/service/session_log_result.h"
+#include "views/common/elided_label.h"
 #include "views/common/error_container.h"
 #include "views/exceptions/stack_trace_panel.h"
 #include "views/logs/log_viewer.h"
@@ -350,7 +351,8 @@ private Q_SLOTS:
             if (!row.text.isEmpty()) {
                 bool found = false;
                 for (const QLabel* label : page->inspector()->findChildren<QLabel*>()) {
-                    if (label->text() == row.text) {
+                    const auto* elided = qobject_cast<const ElidedLabel*>(label);
+                    if ((elided ? elided->fullText() : label->text()) == row.text) {
                         found = true;
                         QCOMPARE(label->textFormat(), Qt::PlainText);
                     }

@@ -42,12 +42,12 @@ void expectShownLiterally(const QWidget* root, const QString& whole) {
         // A one-line label that ends in "…" where the text does not fit holds it whole, shows its
         // start, and has it literally in its tooltip.
         const auto* elided = qobject_cast<const ElidedLabel*>(label);
-        if ((elided ? elided->fullText() : label->text()) != text) {
+        if (elided ? elided->fullText() != whole : label->text() != text) {
             continue;
         }
         if (elided) {
-            QVERIFY(text.startsWith(elided->text().chopped(elided->text().endsWith(QChar(0x2026)) ? 1 : 0)));
-            QVERIFY(elided->toolTip().isEmpty() || asShown(elided->toolTip()) == text.left(2000));
+            QVERIFY(whole.startsWith(elided->text().chopped(elided->text().endsWith(QChar(0x2026)) ? 1 : 0)));
+            QVERIFY(elided->toolTip().isEmpty() || asShown(elided->toolTip()) == whole.left(2000));
         }
         ++found;
         QCOMPARE(label->textFormat(), Qt::PlainText);
