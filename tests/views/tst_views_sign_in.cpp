@@ -7,6 +7,7 @@
 #include "views/navigation/sign_in_page.h"
 #include "views/sign_in/consent_checks.h"
 #include "views/sign_in/consent_dialog.h"
+#include "views/sign_in/sign_in_form_states.h"
 #include "views/sign_in/sign_in_with_email.h"
 
 #include "sign_in_test_support.h"
@@ -362,6 +363,99 @@ private Q_SLOTS:
         button(form, "Verify Email")->click();
         QTRY_COMPARE(visibleErrors(form), QStringList{"Incorrect code"});
         QCOMPARE(formState(form), "confirmEmail");
+    }
+
+    // Each state shows the fields and buttons of its row of signInFormState, top to bottom and
+    // left to right, the right-most the default, with the fields' placeholders as the state names
+    // them; the form follows the table.
+    void statesFollowTheTable_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("buttons");
+        using P = SignInFormPage;
+        QTest::newRow("createAccount")
+            << int(P::createAccount) << QStringList{"First name", "Last name", "Email", "Password"}
+            << QStringList{"I Have An Account Already", "Create Account"};
+        QTest::newRow("signIn") << int(P::signIn) << QStringList{"Email", "Password"}
+                                << QStringList{"Reset Password", "Create Account", "Sign In"};
+        QTest::newRow("forgotPassword")
+            << int(P::forgotPassword) << QStringList{"Email"} << QStringList{"Back", "Reset Password"};
+        QTest::newRow("confirmEmail")
+            << int(P::confirmEmail) << QStringList{""} << QStringList{"Back", "Verify Email"};
+        QTest::newRow("confirmPasswordReset")
+            << int(P::confirmPasswordReset) << QStringList{"Verification code", "New password"}
+            << QStringList{"Back", "Sign In"};
+    }
+    void statesFollowTheTable() {
+        QFETCH(int, page);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, buttons);
+        const SignInFormState& row = signInFormState(SignInFormPage(page));
+        QCOMPARE(row.buttons, buttons);
+        Flow flow;
+        flow.startUp();
+        SignInWithEmail* form = flow.form();
+        switch (SignInFormPage(page)) {
+        case SignInFormPage::createAccount:
+            break;
+        case SignInFormPage::signIn:
+            button(form, "I Have An Account Already")->click();
+            break;
+        case SignInFormPage::forgotPassword:
+        case SignInFormPage::confirmPasswordReset:
+            button(form, "I Have An Account Already")->click();
+            button(form, "Reset Password")->click();
+            if (SignInFormPage(page) == SignInFormPage::confirmPasswordReset) {
+                type(field(form, "Email"), "ada@example.com");
+                button(form, "Reset Password")->click();
+                QTRY_VERIFY(button(form, "Back") && button(form, "Sign In"));
+            }
+            break;
+        case SignInFormPage::confirmEmail:
+            flow.fixture.state->acceptTermsProvider.set(true);
+            type(field(form, "First name"), "Ada");
+            type(field(form, "Email"), "ada@example.com");
+            type(field(form, "Password"), randomPassword());
+            button(form, "Create Account")->click();
+            QTRY_VERIFY(button(form, "Verify Email"));
+            break;
+        }
+        const auto topToBottom = [form](auto list) {
+            std::sort(list.begin(), list.end(), [form](QWidget* a, QWidget* b) {
+                const QPoint pa = a->mapTo(form, QPoint());
+                const QPoint pb = b->mapTo(form, QPoint());
+                return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+            });
+            return list;
+        };
+        QList<QLineEdit*> shownFields;
+        for (QLineEdit* f : form->findChildren<QLineEdit*>()) {
+            if (f->isVisible()) {
+                shownFields << f;
+            }
+        }
+        QStringList placeholders;
+        for (QLineEdit* f : topToBottom(shownFields)) {
+            placeholders << f->placeholderText();
+        }
+        QCOMPARE(placeholders, fields);
+        QList<QPushButton*> shownButtons;
+        for (QPushButton* b : form->findChildren<QPushButton*>()) {
+            if (b->isVisible()) {
+                shownButtons << b;
+            }
+        }
+        shownButtons = topToBottom(shownButtons);
+        QStringList texts;
+        for (QPushButton* b : shownButtons) {
+            texts << b->text();
+        }
+        QCOMPARE(texts, buttons);
+        QCOMPARE(form->defaultButton(), shownButtons.back());
+        // The space above the buttons is the table's, measured from the block above them.
+        QCOMPARE(row.blocks.back().block, SignInBlock::buttons);
+        QCOMPARE(row.blocks.back().spaceAbove, 16);
+        QCOMPARE(row.blocks.front().spaceAbove, 0);
     }
 
     // Every field, box, link and button has a name; Tab follows the form top to bottom.

@@ -9,6 +9,7 @@
 #include "views/sign_in/consent_checks.h"
 #include "views/sign_in/consent_dialog.h"
 #include "views/sign_in/sign_in_fonts.h"
+#include "views/sign_in/sign_in_form_states.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -184,6 +186,39 @@ SignInWithEmail::SignInWithEmail(AppState& state, account::Client& client, QWidg
             [this] { validateAccount(state_.joinMailingListProvider.get()); });
     connect(resetAndSignIn_, &QPushButton::clicked, this, &SignInWithEmail::resetPassword);
 
+    // Every block once, in the order of SignInBlock, each under a space the state sets.
+    auto* buttonRows = new QWidget;
+    auto* rows = new QVBoxLayout(buttonRows);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (QWidget* r : {createAccountButtons_, signInButtons_, forgotPasswordButtons_, confirmEmailButtons_,
+                       confirmResetButtons_}) {
+        rows->addWidget(r);
+    }
+    blocks_ = {consent_, nameRow_,    confirmEmailText_, confirmResetText_, code_,     codeError_,
+               email_,   emailError_, password_,         passwordError_,    buttonRows};
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        spaces_[i] = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column_->addSpacerItem(spaces_[i]);
+        column_->addWidget(blocks_[i]);
+    }
+    column_->addStretch(1);
+    // One Tab order for every state, top to bottom: what a state hides, Tab skips.
+    QList<QWidget*> order{consent_->termsBox(),
+                          consent_->termsText(),
+                          consent_->mailingListBox(),
+                          firstName_,
+                          lastName_,
+                          code_,
+                          email_,
+                          password_};
+    for (QPushButton* b : buttonRows->findChildren<QPushButton*>()) {
+        order << b;
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+
     rebuild();
 }
 
@@ -273,89 +308,27 @@ void SignInWithEmail::setFormEnabled(bool enabled) {
 }
 
 void SignInWithEmail::rebuild() {
-    // The widgets are kept (they hold what was typed); only their arrangement changes.
+    // The widgets are kept (they hold what was typed) and stay in their places; a state only shows
+    // its blocks, with its own spacing, as its row of signInFormState says.
     QWidget* focused = focusWidget();
-    while (QLayoutItem* item = column_->takeAt(0)) {
-        if (item->widget()) {
-            item->widget()->hide();
-        }
-        delete item;
+    const SignInFormState& shown = signInFormState(page_);
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        spaces_[i]->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        blocks_[i]->hide();
     }
-    QList<QWidget*> shown;
-    const auto add = [&](QWidget* w) {
-        column_->addWidget(w);
-        shown.append(w);
-    };
-    const auto field = [&](QLineEdit* f, QLabel* error) {
-        add(f);
-        if (error) {
-            column_->addSpacing(4);
-            add(error);
-        }
-    };
-
-    switch (page_) {
-    case Page::createAccount:
-        add(consent_);
-        column_->addSpacing(20);
-        add(nameRow_);
-        column_->addSpacing(8);
-        field(email_, emailError_);
-        column_->addSpacing(8);
-        field(password_, passwordError_);
-        password_->setPlaceholderText(QStringLiteral("Password"));
-        break;
-    case Page::signIn:
-        field(email_, emailError_);
-        column_->addSpacing(8);
-        field(password_, passwordError_);
-        password_->setPlaceholderText(QStringLiteral("Password"));
-        break;
-    case Page::forgotPassword:
-        field(email_, nullptr);
-        break;
-    case Page::confirmEmail:
-        add(confirmEmailText_);
-        column_->addSpacing(16);
-        field(code_, codeError_);
-        code_->setPlaceholderText(QString());
-        break;
-    case Page::confirmPasswordReset:
-        add(confirmResetText_);
-        column_->addSpacing(16);
-        field(code_, codeError_);
-        code_->setPlaceholderText(QStringLiteral("Verification code"));
-        column_->addSpacing(8);
-        field(password_, passwordError_);
-        password_->setPlaceholderText(QStringLiteral("New password"));
-        break;
+    for (const auto& [block, spaceAbove] : shown.blocks) {
+        const auto i = static_cast<std::size_t>(block);
+        spaces_[i]->changeSize(0, spaceAbove, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        blocks_[i]->show();
     }
+    for (Page page : {Page::createAccount, Page::signIn, Page::forgotPassword, Page::confirmEmail,
+                      Page::confirmPasswordReset}) {
+        buttonRow(page)->setVisible(page == page_);
+    }
+    column_->invalidate();
+    code_->setPlaceholderText(shown.codePlaceholder);
+    password_->setPlaceholderText(shown.passwordPlaceholder);
     password_->setAccessibleName(password_->placeholderText());
-    column_->addSpacing(16);
-    add(buttonRow(page_));
-    column_->addStretch(1);
-    for (QWidget* w : shown) {
-        w->show();
-    }
-
-    // Tab follows the form from top to bottom.
-    QList<QWidget*> order;
-    for (QWidget* w : shown) {
-        if (w == consent_) {
-            order << consent_->termsBox() << consent_->termsText() << consent_->mailingListBox();
-        } else if (w == nameRow_) {
-            order << firstName_ << lastName_;
-        } else if (w == buttonRow(page_)) {
-            for (QPushButton* b : w->findChildren<QPushButton*>()) {
-                order << b;
-            }
-        } else if (w->focusPolicy() != Qt::NoFocus) {
-            order << w;
-        }
-    }
-    for (qsizetype i = 1; i < order.size(); ++i) {
-        setTabOrder(order[i - 1], order[i]);
-    }
     // Focus that was on a widget now hidden goes to the first field of the new state.
     if (!focused || !focused->isVisibleTo(this)) {
         focusFirstField();

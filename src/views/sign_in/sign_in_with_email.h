@@ -1,15 +1,19 @@
 #pragma once
 
+#include "views/sign_in/sign_in_form_states.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
+#include <array>
 #include <memory>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace corvane {
@@ -40,7 +44,7 @@ protected:
 
 private:
     void focusFirstField();
-    enum class Page { createAccount, signIn, forgotPassword, confirmEmail, confirmPasswordReset };
+    using Page = SignInFormPage;
     class ErrorLabel;
 
     void setPage(Page page);
@@ -79,6 +83,9 @@ private:
     bool enabled_ = true;
 
     QVBoxLayout* column_;
+    // Indexed by SignInBlock: each block and the space above it.
+    std::array<QWidget*, static_cast<std::size_t>(SignInBlock::buttons) + 1> blocks_{};
+    std::array<QSpacerItem*, static_cast<std::size_t>(SignInBlock::buttons) + 1> spaces_{};
     ConsentChecks* consent_;
     QWidget* nameRow_;
     QLabel* confirmEmailText_;
