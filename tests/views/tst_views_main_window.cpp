@@ -5,6 +5,7 @@
 #include "views/navigation/appearance_menu.h"
 #include "views/navigation/corvane_gui_app.h"
 #include "views/navigation/home.h"
+#include "views/navigation/project_removal_notice.h"
 #include "views/navigation/project_selector.h"
 
 #include "account_test_support.h"
@@ -84,7 +85,6 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvane"));
         QVERIFY(visibleLabel(&window, "No project configured"));
         QVERIFY(!button(&window, "Sessions"));
-        QVERIFY(!button(&window, "Manage Projects"));
         QVERIFY2(openDialogs().isEmpty(), "the project manager waits for the first frame");
 
         QTRY_COMPARE(openDialogs().size(), 1);
@@ -219,6 +219,87 @@ private Q_SLOTS:
         runInside([&] { state.projectListProvider.removeProject(state.projectProvider.get()); });
         QTRY_VERIFY(visibleLabel(&window, "No project configured"));
         QTRY_VERIFY(!page);
+    }
+
+    // However the window comes to have no project, the page without one offers the project manager
+    // and signing out, and the keyboard starts there.
+    void noProjectKeepsAWayBack_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc on an empty project manager") << "escape";
+        QTest::newRow("deleting the current project") << "delete";
+        QTest::newRow("dismissing the removal notice") << "dismiss";
+    }
+
+    void noProjectKeepsAWayBack() {
+        QFETCH(QString, way);
+        Fixture f;
+        QStringList projects;
+        if (way != "escape") {
+            projects << writeProject(f.dir.path(), "shop_server", "shop", {"development", "staging"});
+            // Staging names no insights server: choosing it removes the project, with a notice.
+            QFile staging(projects.first() + "/config/staging.yaml");
+            QVERIFY(staging.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            staging.write("apiServer:\n  port: 8080\n  publicHost: localhost\n  publicPort: 8080\n"
+                          "  publicScheme: http\n");
+        }
+        AppState& state = f.start(projects, projects.value(0));
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        if (way == "escape") {
+            QTRY_COMPARE(openDialogs().size(), 1);
+            QVERIFY(QTest::qWaitForWindowActive(openDialogs().first()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (way == "delete") {
+            QTest::mouseClick(button(&window, "Manage Projects"), Qt::LeftButton);
+            QCOMPARE(openDialogs().size(), 1);
+            QVERIFY(QTest::qWaitForWindowActive(openDialogs().first()));
+            QTRY_VERIFY(openDialogs().first()->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QVERIFY(state.projectListProvider.get().empty());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            state.runModeProvider.set("staging");
+            auto* notice = window.findChild<ProjectRemovalNotice*>();
+            QTRY_VERIFY(notice->isVisible());
+            QAbstractButton* dismiss = nullptr;
+            for (QAbstractButton* b : notice->findChildren<QAbstractButton*>()) {
+                dismiss = b->accessibleName() == "Dismiss" ? b : dismiss;
+            }
+            QVERIFY(dismiss);
+            dismiss->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dismiss, Qt::Key_Space);
+            QVERIFY(!notice->isVisible());
+        }
+        QTRY_VERIFY(openDialogs().isEmpty());
+        QCOMPARE(state.projectProvider.get(), nullptr);
+        QVERIFY(visibleLabel(&window, "No project configured"));
+
+        QAbstractButton* manage = button(&window, "Manage Projects");
+        QAbstractButton* signOut = button(&window, "Sign out");
+        QVERIFY(manage && signOut);
+        // The offscreen platform does not hand activation back when a dialog closes; a desktop does.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_COMPARE(QApplication::focusWidget(), manage);
+        QTest::keyClick(manage, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), signOut);
+        QTest::keyClick(signOut, Qt::Key_Backtab);
+        QTest::keyClick(manage, Qt::Key_Space);
+        QTRY_COMPARE(openDialogs().size(), 1);
+        if (way == "escape") {
+            openDialogs().first()->close();
+            QTRY_VERIFY(openDialogs().isEmpty());
+            for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+                Theme::apply(appearance);
+                QVERIFY(saveScreenshot(window, appearance == Appearance::light ? "no-project-light"
+                                                                               : "no-project-dark"));
+            }
+            Theme::apply(Appearance::light);
+        }
     }
 
     void removingCurrentProjectShowsNoProject() {

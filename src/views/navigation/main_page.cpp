@@ -1,5 +1,6 @@
 #include "views/navigation/main_page.h"
 
+#include "accounts/session_manager.h"
 #include "business/app_state.h"
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
@@ -7,6 +8,7 @@
 #include "views/common/retire_widget.h"
 #include "views/dialogs/editor_settings_dialog.h"
 #include "views/dialogs/log_settings_dialog.h"
+#include "views/dialogs/project_manager_dialog.h"
 #include "views/health/health_viewer.h"
 #include "views/logs/log_viewer.h"
 #include "views/navigation/main_navigation_page.h"
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -28,11 +31,10 @@ MainPage::MainPage(AppState& state, SessionManager* session,
     : QWidget(parent)
     , state_(state)
     , stack_(new QStackedLayout(this))
-    , noProject_(new PlainLabel(QStringLiteral("No project configured")))
+    , noProject_(buildNoProjectPage(session))
     , connected_(new QWidget)
     , rail_(new NavigationRail)
     , pageHost_(new QVBoxLayout) {
-    noProject_->setAlignment(Qt::AlignCenter);
     stack_->addWidget(noProject_);
 
     rail_->addDestination(Icons::Kind::sessions, QStringLiteral("Sessions"));
@@ -60,6 +62,46 @@ MainPage::MainPage(AppState& state, SessionManager* session,
     showConnection();
     // Only the page built now may take it.
     openingSessions_.reset();
+}
+
+QWidget* MainPage::buildNoProjectPage(SessionManager* session) {
+    // Never a dead end: without a project (none yet, the current one removed, the project manager
+    // closed with Esc) the way to one, and the way out, stay in reach of mouse and keyboard.
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    auto* text = new PlainLabel(QStringLiteral("No project configured"));
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    column->addSpacing(12);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addStretch(1);
+    manageFromNoProject_ = new QPushButton(QStringLiteral("Manage Projects"));
+    manageFromNoProject_->setAutoDefault(false);
+    row->addWidget(manageFromNoProject_);
+    connect(manageFromNoProject_, &QPushButton::clicked, this,
+            [this] { showProjectManagerDialog(state_, window()); });
+    if (session) {
+        auto* signOut = new QPushButton(QStringLiteral("Sign out"));
+        signOut->setAutoDefault(false);
+        row->addWidget(signOut);
+        // As the status bar's: started, not awaited; the session's notice brings the sign-in page.
+        connect(signOut, &QPushButton::clicked, this, [session] { session->signOutDevice(); });
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    page->setFocusProxy(manageFromNoProject_);
+    return page;
+}
+
+void MainPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window that opens without a project starts the keyboard on the way to one.
+    if (stack_->currentWidget() == noProject_ && !window()->focusWidget()) {
+        manageFromNoProject_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainPage::addShortcuts() {
@@ -116,6 +158,9 @@ void MainPage::showConnection() {
         // The pages go with the connection: their own state starts afresh with the next one.
         dropPage();
         stack_->setCurrentWidget(noProject_);
+        // Focus would otherwise be lost with the page that had it: the keyboard starts on the way on.
+        // In a window behind a dialog this is where focus returns when the dialog closes.
+        manageFromNoProject_->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!page_) {

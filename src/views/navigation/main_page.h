@@ -5,6 +5,7 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -16,8 +17,8 @@ class SessionManager;
 class NavigationRail;
 
 // The window's content while signed in: with a connection, the navigation rail, the selected page
-// and the status bar; without one, only "No project configured". Holds the window's keyboard
-// commands (see main_shortcuts.h).
+// and the status bar; without one, "No project configured" with the ways on from there ("Manage
+// Projects", "Sign out"). Holds the window's keyboard commands (see main_shortcuts.h).
 class MainPage : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     // The page shown for the selected destination; null without a connection.
     QWidget* currentPage() const { return page_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void addShortcuts();
     void refreshPage();
@@ -37,9 +41,13 @@ private:
     void showSelectedPage();
     void dropPage();
 
+    QWidget* buildNoProjectPage(SessionManager* session);
+
     AppState& state_;
+    // Set while the page without a project is built, so declared before it.
+    QPushButton* manageFromNoProject_ = nullptr;
     QStackedLayout* stack_;
-    QLabel* noProject_;
+    QWidget* noProject_;
     QWidget* connected_;
     NavigationRail* rail_;
     QVBoxLayout* pageHost_;
