@@ -16,10 +16,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -317,7 +317,7 @@ private Q_SLOTS:
         ProjectManagerDialog* dialog = openDialogs().first();
         QVERIFY(QTest::qWaitForWindowActive(dialog));
         QCOMPARE(dialog->highlightedProject(), state.projectProvider.get());
-        QTRY_VERIFY(qobject_cast<QScrollArea*>(QApplication::focusWidget()));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog->projectList());
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         QCOMPARE(state.projectProvider.get(), nullptr);

@@ -6,6 +6,7 @@
 
 #include "views/common/elided_label.h"
 #include "views/common/plain_label.h"
+#include "views/dialogs/project_list_model.h"
 #include "views/dialogs/project_manager_dialog.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
 #include "views/exceptions/stack_trace_model.h"
@@ -121,7 +122,11 @@ private Q_SLOTS:
             ProjectManagerDialog manager(state);
             manager.show();
             QVERIFY(QTest::qWaitForWindowExposed(&manager));
-            expectShownLiterally(&manager, text);
+            // Its rows are drawn by a delegate with QPainter::drawText, which never reads markup:
+            // what the model hands it is the text itself.
+            const QModelIndex row = manager.projectModel()->index(0, 0);
+            QCOMPARE(row.data(Qt::DisplayRole).toString(), text);
+            QVERIFY(row.data(Qt::AccessibleTextRole).toString().startsWith(text + ", "));
         }
         {
             ErrorPage page(state, std::make_exception_ptr(std::runtime_error(raw)), std::nullopt);

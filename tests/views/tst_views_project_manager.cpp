@@ -1,10 +1,13 @@
 #include "views/dialogs/directory_picker_dialog.h"
+#include "views/dialogs/project_list_model.h"
 #include "views/dialogs/project_manager_dialog.h"
 
 #include "view_test_support.h"
 
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSettings>
 #include <QTreeView>
 
@@ -22,13 +25,23 @@ QPushButton* buttonIn(const QWidget* root, const QString& text) {
     return nullptr;
 }
 
-QWidget* tileOf(const QWidget* dialog, const std::string& path) {
-    for (QWidget* tile : dialog->findChildren<QWidget*>("projectTile")) {
-        if (visibleLabel(tile, QString::fromStdString(path))) {
-            return tile;
+// The row showing the project at path, or an invalid index.
+QModelIndex tileOf(const ProjectManagerDialog* dialog, const std::string& path) {
+    const ProjectListModel* model = dialog->projectModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data(ProjectListModel::PathRole).toString() ==
+            QString::fromStdString(path)) {
+            return model->index(row, 0);
         }
     }
-    return nullptr;
+    return {};
+}
+
+void clickTile(const ProjectManagerDialog* dialog, const std::string& path) {
+    QListView* list = dialog->projectList();
+    const QModelIndex row = tileOf(dialog, path);
+    QVERIFY(row.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
 }
 
 QStringList storedProjects(const QString& iniPath) {
@@ -104,7 +117,7 @@ private Q_SLOTS:
         ProjectManagerDialog dialog(state);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QVERIFY(tileOf(&dialog, given.toStdString()));
+        QVERIFY(tileOf(&dialog, given.toStdString()).isValid());
         QCOMPARE(dialog.highlightedProject(), state.projectProvider.get());
     }
 
@@ -146,7 +159,7 @@ private Q_SLOTS:
         QTest::mouseClick(buttonIn(&dialog, "Add Project"), Qt::LeftButton);
         QCOMPARE(pickerCalls, 1);
         QVERIFY(buttonIn(&dialog, "Add Project")->isEnabled());
-        QVERIFY(qobject_cast<QScrollArea*>(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget() == dialog.projectList());
         const ProjectList& projects = state.projectListProvider.get();
         if (added.isEmpty()) {
             QCOMPARE(projects.size(), size_t(1));
@@ -158,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(projects.size(), size_t(2));
         QCOMPARE(projects.front()->path, addedPath); // sorted by name: shop before zeta
         QCOMPARE(dialog.highlightedProject(), projects.front());
-        QVERIFY(tileOf(&dialog, addedPath));
+        QVERIFY(tileOf(&dialog, addedPath).isValid());
         QVERIFY(buttonIn(&dialog, "Select")->isEnabled());
         // Added at once, not yet current.
         QCOMPARE(state.projectProvider.get()->path, existing.toStdString());
@@ -177,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(state.projectListProvider.get().empty());
         QVERIFY(buttonIn(&dialog, "Add Project")->isEnabled());
         QVERIFY(!buttonIn(&dialog, "Select")->isEnabled());
-        QVERIFY(qobject_cast<QScrollArea*>(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget() == dialog.projectList());
     }
 
     void pickerDiesWithTheDialog() {
@@ -227,7 +240,7 @@ private Q_SLOTS:
         QVERIFY(!select->isEnabled());
         QVERIFY(saveScreenshot(*dialog, "project_manager_dialog_empty_highlight"));
 
-        QTest::mouseClick(tileOf(dialog, b.toStdString()), Qt::LeftButton);
+        clickTile(dialog, b.toStdString());
         QCOMPARE(dialog->highlightedProject()->path, b.toStdString());
         QVERIFY(select->isEnabled());
         QVERIFY(saveScreenshot(*dialog, "project_manager_dialog"));
@@ -237,6 +250,77 @@ private Q_SLOTS:
         QCOMPARE(QSettings(f.dir.path() + "/prefs.ini", QSettings::IniFormat).value("current_project_path"),
                  QVariant(b));
         QTRY_VERIFY(!alive);
+    }
+
+    // Up and Down move the highlight, each row says whether it is the highlighted one, Enter chooses.
+    void keyboardWalksTheList_data() {
+        QTest::addColumn<QString>("current"); // name of the current project; empty: none
+        QTest::addColumn<QString>("keys");    // u: Up, d: Down
+        QTest::addColumn<QString>("chosen");  // highlighted afterwards and chosen by Enter; empty: none
+        QTest::newRow("up from the current") << "beta"
+                                             << "u"
+                                             << "alpha";
+        QTest::newRow("down stops at the last") << "beta"
+                                                << "ddd"
+                                                << "gamma";
+        QTest::newRow("none highlighted, down takes the first") << ""
+                                                                << "d"
+                                                                << "alpha";
+        QTest::newRow("none highlighted, Enter chooses nothing") << ""
+                                                                 << ""
+                                                                 << "";
+    }
+
+    void keyboardWalksTheList() {
+        QFETCH(QString, current);
+        QFETCH(QString, keys);
+        QFETCH(QString, chosen);
+        Fixture f;
+        QMap<QString, QString> paths;
+        for (const QString& name : QStringList{"alpha", "beta", "gamma"}) {
+            paths[name] = writeProject(f.dir.path(), name + "_server", name);
+        }
+        AppState& state = f.start(paths.values(), paths.value(current));
+        QPointer<ProjectManagerDialog> dialog(showProjectManagerDialog(state, nullptr));
+        QAbstractItemModelTester tester(dialog->projectModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QListView* list = dialog->projectList();
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(list->accessibleName(), QString("Projects"));
+
+        for (QChar key : keys) {
+            QTest::keyClick(list, key == u'u' ? Qt::Key_Up : Qt::Key_Down);
+        }
+        const ProjectPtr highlighted = dialog->highlightedProject();
+        QCOMPARE(highlighted ? QString::fromStdString(highlighted->name) : QString(), chosen);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(table);
+        QCOMPARE(table->childCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const QString name = QStringList{"alpha", "beta", "gamma"}[row];
+            QCOMPARE(table->child(row)->text(QAccessible::Name),
+                     name + ", " + paths[name] + (name == chosen ? ", selected" : ", not selected"));
+        }
+        for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+            Theme::apply(appearance);
+            if (chosen == "gamma") {
+                QVERIFY(saveScreenshot(*dialog, QString("project-manager-keyboard-") +
+                                                    (appearance == Appearance::light ? "light" : "dark")));
+            }
+        }
+        Theme::apply(Appearance::light);
+
+        const ProjectPtr before = state.projectProvider.get();
+        QTest::keyClick(list, Qt::Key_Return);
+        if (chosen.isEmpty()) {
+            QVERIFY(dialog && dialog->isVisible());
+            QCOMPARE(state.projectProvider.get(), before);
+            dialog->close();
+        } else {
+            QCOMPARE(state.projectProvider.get(), highlighted);
+        }
+        QTRY_VERIFY(!dialog);
     }
 
     void keysRemoveExactlyOne_data() {
@@ -258,12 +342,14 @@ private Q_SLOTS:
         const ProjectPtr current = state.projectProvider.get();
 
         ProjectManagerDialog dialog(state);
+        QAbstractItemModelTester tester(dialog.projectModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         const QString target = highlightCurrent ? a : b;
-        QTest::mouseClick(tileOf(&dialog, target.toStdString()), Qt::LeftButton);
+        clickTile(&dialog, target.toStdString());
         QWidget* list = QApplication::focusWidget();
-        QVERIFY(qobject_cast<QScrollArea*>(list));
+        QCOMPARE(list, dialog.projectList());
 
         // Press and release: the release finds nothing highlighted and removes nothing more.
         QTest::keyClick(list, Qt::Key(key));
@@ -271,14 +357,14 @@ private Q_SLOTS:
         for (const ProjectPtr& p : state.projectListProvider.get()) {
             QVERIFY(p->path != target.toStdString());
         }
-        QVERIFY(!tileOf(&dialog, target.toStdString()));
+        QVERIFY(!tileOf(&dialog, target.toStdString()).isValid());
         QCOMPARE(dialog.highlightedProject(), nullptr);
         QVERIFY(!buttonIn(&dialog, "Select")->isEnabled());
         QCOMPARE(state.projectProvider.get(), highlightCurrent ? nullptr : current);
         QCOMPARE(storedProjects(f.dir.path() + "/prefs.ini").size(), 2);
 
         // Other keys are passed on and remove nothing.
-        QTest::mouseClick(tileOf(&dialog, c.toStdString()), Qt::LeftButton);
+        clickTile(&dialog, c.toStdString());
         QTest::keyClick(list, Qt::Key_X);
         QCOMPARE(state.projectListProvider.get().size(), size_t(2));
     }

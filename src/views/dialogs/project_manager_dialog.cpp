@@ -4,18 +4,17 @@
 #include "business/project_store.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
-#include "views/common/plain_label.h"
 #include "views/dialogs/directory_picker_dialog.h"
+#include "views/dialogs/project_list_model.h"
+#include "views/dialogs/project_tile_delegate.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
+#include <QListView>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -52,7 +51,8 @@ class ListFrame : public QWidget {
 public:
     explicit ListFrame(QWidget* child) {
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(1, 1, 1, 1);
+        // 8 above the first row and below the last, inside the border.
+        layout->setContentsMargins(1, 9, 1, 9);
         layout->addWidget(child);
         setFixedHeight(kListHeight);
     }
@@ -67,62 +67,17 @@ protected:
     }
 };
 
-// One row: the project's name and, 4 below, its path; highlighted when it is the selected project.
-class ProjectTile : public QWidget {
-public:
-    ProjectTile(ProjectPtr project, const Cell<ProjectPtr>& selection, std::function<void()> onClick)
-        : project_(std::move(project))
-        , onClick_(std::move(onClick)) {
-        setObjectName(QStringLiteral("projectTile"));
-        // Restyled, not rebuilt, when the highlight moves: the click that moves it is still being
-        // handled by one of the tiles.
-        auto showSelection = [this, &selection] {
-            selected_ = selection.get() == project_;
-            update();
-        };
-        connect(&selection, &CellBase::changed, this, showSelection);
-        showSelection();
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(12, 6, 12, 6);
-        layout->setSpacing(4);
-        auto* name = new PlainLabel(QString::fromStdString(project_->name));
-        name->setFont(Theme::titleSmall(font()));
-        auto* path = new PlainLabel(QString::fromStdString(project_->path));
-        QPalette muted = path->palette();
-        muted.setColor(QPalette::WindowText, Theme::mutedText(muted));
-        path->setPalette(muted);
-        for (QLabel* label : {name, path}) {
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            layout->addWidget(label);
-        }
-    }
-
+// The project list. Taking the focus does not make the first row current, as a list view would:
+// with nothing highlighted, the first Down highlights the first project.
+class ProjectListView : public QListView {
 protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
-            onClick_();
+    void focusInEvent(QFocusEvent* event) override {
+        const bool hadCurrent = currentIndex().isValid();
+        QListView::focusInEvent(event);
+        if (!hadCurrent && selectionModel() && !selectionModel()->hasSelection()) {
+            selectionModel()->clearCurrentIndex();
         }
     }
-
-    void paintEvent(QPaintEvent*) override {
-        if (!selected_) {
-            return;
-        }
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = DesktopColors::of(*this).accent.base;
-        fill.setAlphaF(0.18);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(4, 1, -4, -1), 4, 4);
-        p.setBrush(DesktopColors::of(*this).accent.base);
-        p.drawRoundedRect(QRectF(5, 8, 3, height() - 16), 1.5, 1.5);
-    }
-
-private:
-    ProjectPtr project_;
-    bool selected_ = false;
-    std::function<void()> onClick_;
 };
 
 } // namespace
@@ -132,17 +87,24 @@ ProjectManagerDialog::ProjectManagerDialog(AppState& state, QWidget* parent)
     , state_(state)
     , picker_(pickDirectory)
     , selectedProjectProvider_(state.projectProvider.get())
-    , list_(new QScrollArea)
+    , model_(new ProjectListModel(state.projectListProvider, selectedProjectProvider_, this))
+    , list_(new ProjectListView)
     , addButton_(new QPushButton(QStringLiteral("Add Project")))
     , selectButton_(new QPushButton(QStringLiteral("Select"))) {
     setWindowTitle(QStringLiteral("Manage Projects"));
     setFixedWidth(kWidth);
 
+    list_->setAccessibleName(QStringLiteral("Projects"));
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setUniformItemSizes(true);
+    list_->setTabKeyNavigation(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFocusPolicy(Qt::StrongFocus);
     list_->viewport()->setAutoFillBackground(false);
+    list_->setItemDelegate(new ProjectTileDelegate(list_));
+    list_->setModel(model_);
     list_->installEventFilter(this);
 
     auto* content = new QVBoxLayout;
@@ -165,10 +127,22 @@ ProjectManagerDialog::ProjectManagerDialog(AppState& state, QWidget* parent)
 
     connect(addButton_, &QPushButton::clicked, this, &ProjectManagerDialog::addProject);
     connect(selectButton_, &QPushButton::clicked, this, &ProjectManagerDialog::selectProject);
-    connect(&state_.projectListProvider, &CellBase::changed, this, &ProjectManagerDialog::rebuildList);
+    // The list's selected row is the highlight: a click or Up/Down moves it, and a highlight set
+    // elsewhere (an added project, a removal) selects its row. A new list (after the model's reset)
+    // and a click beside the rows show the highlight again.
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
+        if (chosen.isEmpty()) {
+            showHighlight();
+        } else {
+            selectedProjectProvider_.set(model_->project(chosen.first().row()));
+        }
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &ProjectManagerDialog::showHighlight);
+    connect(&selectedProjectProvider_, &CellBase::changed, this, &ProjectManagerDialog::showHighlight);
     connect(&selectedProjectProvider_, &CellBase::changed, this, &ProjectManagerDialog::updateControls);
     connect(&uiEnabledProvider_, &CellBase::changed, this, &ProjectManagerDialog::updateControls);
-    rebuildList();
+    showHighlight();
     updateControls();
 }
 
@@ -177,6 +151,13 @@ bool ProjectManagerDialog::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
             removeHighlighted();
+            return true;
+        }
+        // Enter chooses the highlighted project, as "Select" does (and only when it could).
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (event->type() == QEvent::KeyPress && selectButton_->isEnabled()) {
+                selectProject();
+            }
             return true;
         }
     }
@@ -225,21 +206,18 @@ void ProjectManagerDialog::removeHighlighted() {
     selectedProjectProvider_.set(nullptr);
 }
 
-void ProjectManagerDialog::rebuildList() {
-    auto* rows = new QWidget;
-    auto* column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(0);
-    for (const ProjectPtr& project : state_.projectListProvider.get()) {
-        column->addWidget(new ProjectTile(project, selectedProjectProvider_,
-                                          [this, project] { selectedProjectProvider_.set(project); }));
+void ProjectManagerDialog::showHighlight() {
+    const int row = model_->rowOf(selectedProjectProvider_.get());
+    QItemSelectionModel* selection = list_->selectionModel();
+    if (row < 0) {
+        selection->clear();
+        return;
     }
-    column->addStretch(1);
-    if (QWidget* old = list_->takeWidget()) {
-        old->deleteLater();
+    const QModelIndex at = model_->index(row, 0);
+    if (selection->currentIndex() != at || !selection->isSelected(at)) {
+        selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
     }
-    list_->setWidget(rows);
-    rows->setAutoFillBackground(false); // setWidget() turns it on; the list box paints its own
+    list_->scrollTo(at);
 }
 
 void ProjectManagerDialog::updateControls() {

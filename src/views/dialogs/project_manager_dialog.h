@@ -8,15 +8,17 @@
 #include <functional>
 #include <optional>
 
+class QListView;
 class QPushButton;
-class QScrollArea;
 
 namespace corvane {
 
 class AppState;
+class ProjectListModel;
 
 // "Manage Projects": adds project directories, removes them (Delete or Backspace on the list) and
-// chooses the current project ("Select"). Everything but the choice is stored at once.
+// chooses the current project ("Select", or Enter on the list). Everything but the choice is stored
+// at once. Up and Down move the highlight.
 class ProjectManagerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
     void setDirectoryPicker(DirectoryPicker picker) { picker_ = std::move(picker); }
 
     const ProjectPtr& highlightedProject() const { return selectedProjectProvider_.get(); }
+    QListView* projectList() const { return list_; }
+    ProjectListModel* projectModel() const { return model_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +45,7 @@ private:
     void addChosen(const std::optional<QString>& chosen);
     void selectProject();
     void removeHighlighted();
-    void rebuildList();
+    void showHighlight();
     void updateControls();
 
     AppState& state_;
@@ -49,7 +53,8 @@ private:
     // Both start afresh with every opening: the current project highlighted, the controls enabled.
     Cell<ProjectPtr> selectedProjectProvider_;
     Cell<bool> uiEnabledProvider_{true};
-    QScrollArea* list_;
+    ProjectListModel* model_;
+    QListView* list_;
     QPushButton* addButton_;
     QPushButton* selectButton_;
 };
