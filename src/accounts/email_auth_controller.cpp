@@ -1,5 +1,6 @@
 #include "accounts/email_auth_controller.h"
 
+#include "accounts/account_key_check.h"
 #include "accounts/session_manager.h"
 #include "protocol/auth/endpoints/caller.h"
 
@@ -30,12 +31,21 @@ QCoro::Task<std::shared_ptr<UserInfo>> EmailAuthController::validateAccount(std:
     }
 }
 
-QCoro::Task<std::shared_ptr<UserInfo>> EmailAuthController::signIn(std::string email, std::string password) {
+QCoro::Task<std::shared_ptr<UserInfo>> EmailAuthController::signIn(std::string email, std::string password,
+                                                                   std::string* unusableKey) {
     auth::EndpointEmail& endpoint = caller_.email;
     try {
         const std::shared_ptr<AuthenticationResponse> response =
             co_await endpoint.authenticate(email, password);
         if (!response || !response->success || !response->userInfo || !response->keyId || !response->key) {
+            co_return std::shared_ptr<UserInfo>();
+        }
+        // Neither signed in nor stored: an empty key would be kept as "21:", a 50 MB one sent with
+        // every call.
+        if (const std::optional<std::string> reason = unusableAccountKey(*response->keyId, *response->key)) {
+            if (unusableKey) {
+                *unusableKey = *reason;
+            }
             co_return std::shared_ptr<UserInfo>();
         }
         SessionManager* session = co_await SessionManager::instance();

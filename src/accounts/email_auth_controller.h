@@ -30,7 +30,10 @@ public:
     QCoro::Task<std::shared_ptr<UserInfo>> validateAccount(std::string email, std::string verificationCode);
     // The signed-in user, registered with the process's session (which finishes storing it after
     // this returns); null when the service refused or the answer lacks the key, its id or the user.
-    QCoro::Task<std::shared_ptr<UserInfo>> signIn(std::string email, std::string password);
+    // A success whose key cannot be used (unusableAccountKey) is null too, and its reason is put in
+    // *unusableKey when given (it must outlive the call).
+    QCoro::Task<std::shared_ptr<UserInfo>> signIn(std::string email, std::string password,
+                                                  std::string* unusableKey = nullptr);
     QCoro::Task<bool> initiatePasswordReset(std::string email);
     QCoro::Task<bool> resetPassword(std::string verificationCode, std::string password);
 

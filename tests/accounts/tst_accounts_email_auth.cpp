@@ -134,31 +134,52 @@ private Q_SLOTS:
     void signIn_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("unusableKey"); // the reason given for a key that cannot be used
         const std::string user = R"("userInfo":)" + userJson;
-        QTest::newRow("complete") << QString::fromStdString(
-                                         authAnswer(R"("success":true,"key":"KY","keyId":21,)" + user))
-                                  << true;
+        const auto withKey = [&user](const std::string& key, const std::string& id = "21") {
+            return QString::fromStdString(
+                authAnswer(R"("success":true,"key":")" + key + R"(","keyId":)" + id + "," + user));
+        };
+        const QString unusable = "The account service sent an unusable key: ";
+        QTest::newRow("complete") << withKey("KY") << true << "";
         QTest::newRow("no key") << QString::fromStdString(authAnswer(R"("success":true,"keyId":21,)" + user))
-                                << false;
+                                << false << "";
         QTest::newRow("no key id") << QString::fromStdString(
                                           authAnswer(R"("success":true,"key":"KY",)" + user))
-                                   << false;
+                                   << false << "";
         QTest::newRow("no user") << QString::fromStdString(
                                         authAnswer(R"("success":true,"key":"KY","keyId":21)"))
-                                 << false;
+                                 << false << "";
         QTest::newRow("not a success")
-            << QString::fromStdString(authAnswer(R"("success":false,"key":"KY","keyId":21,)" + user))
-            << false;
+            << QString::fromStdString(authAnswer(R"("success":false,"key":"KY","keyId":21,)" + user)) << false
+            << "";
         QTest::newRow("refused with reason")
-            << QString::fromStdString(authAnswer(R"("success":false,"failReason":0)")) << false;
+            << QString::fromStdString(authAnswer(R"("success":false,"failReason":0)")) << false << "";
         QTest::newRow("fail reason 5 undecodable")
             << QString::fromStdString(
                    authAnswer(R"("success":true,"key":"KY","keyId":21,"failReason":5,)" + user))
-            << false;
+            << false << "";
+        QTest::newRow("empty key, id -1") << withKey("", "-1") << false << unusable + "its id is negative";
+        QTest::newRow("empty key") << withKey("") << false << unusable + "it is empty";
+        QTest::newRow("NUL in the key")
+            << withKey(R"(K\u0000Y)") << false << unusable + "it contains a control character";
+        QTest::newRow("line feed in the key")
+            << withKey(R"(KY\n)") << false << unusable + "it contains a control character";
+        QTest::newRow("escape in the key")
+            << withKey(R"(\u001b[2JKY)") << false << unusable + "it contains a control character";
+        QTest::newRow("DEL in the key")
+            << withKey("K\x7fY") << false << unusable + "it contains a control character";
+        QTest::newRow("C1 control in the key")
+            << withKey(R"(K\u0085Y)") << false << unusable + "it contains a control character";
+        QTest::newRow("key of 4097 bytes")
+            << withKey(std::string(4097, 'k')) << false << unusable + "it is longer than 4096 bytes";
+        QTest::newRow("key of 4096 bytes") << withKey(std::string(4096, 'k')) << true << "";
+        QTest::newRow("non-ASCII key") << withKey("Kä€Y") << true << "";
     }
     void signIn() {
         QFETCH(QString, answer);
         QFETCH(bool, signedIn);
+        QFETCH(QString, unusableKey);
         LoopbackServer server;
         server.setAnswer(200, answer.toStdString());
         AccountFixture fx(server.host());
@@ -166,9 +187,11 @@ private Q_SLOTS:
         int notified = 0;
         fx.session->addListener([&] { ++notified; });
 
-        const auto user = resultOf(controller.signIn("bo@shop.example", "pw-12345678"));
+        std::string reason;
+        const auto user = resultOf(controller.signIn("bo@shop.example", "pw-12345678", &reason));
         QCOMPARE(user != nullptr, signedIn);
         QCOMPARE(fx.session->isSignedIn(), signedIn);
+        QCOMPARE(QString::fromStdString(reason), unusableKey);
         if (!signedIn) {
             QCOMPARE(resultOf(fx.keyManager->get()), std::optional<std::string>());
             QCOMPARE(fx.storedKey(), std::optional<QString>());
@@ -177,9 +200,10 @@ private Q_SLOTS:
         }
         QCOMPARE(fx.session->userInfo(), user);
         // The key is current at once; storing it and the notification follow.
-        QCOMPARE(resultOf(fx.keyManager->get()), std::optional<std::string>("21:KY"));
+        const std::optional<std::string> key = resultOf(fx.keyManager->get());
+        QVERIFY(key && key->starts_with("21:"));
         QTRY_COMPARE(notified, 1);
-        QCOMPARE(fx.storedKey(), std::optional<QString>("21:KY"));
+        QCOMPARE(fx.storedKey(), std::optional<QString>(QString::fromStdString(*key)));
     }
 
     void normalizedEmail_data() {

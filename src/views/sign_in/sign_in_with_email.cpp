@@ -369,12 +369,15 @@ QCoro::Task<> SignInWithEmail::runSignIn(QPointer<SignInWithEmail> self,
                                          QString password) {
     const std::string address = email.toStdString();
     const std::string secret = password.toStdString();
-    const std::shared_ptr<UserInfo> user = co_await auth->signIn(address, secret);
+    std::string unusableKey;
+    const std::shared_ptr<UserInfo> user = co_await auth->signIn(address, secret, &unusableKey);
     if (!self) {
         co_return;
     }
     if (!user) {
-        self->passwordError_->setError(QStringLiteral("Incorrect password"));
+        // The password was right when the service sent a key, however unusable.
+        self->passwordError_->setError(unusableKey.empty() ? QStringLiteral("Incorrect password")
+                                                           : QString::fromStdString(unusableKey));
         self->setFormEnabled(true);
     }
     // Signed in: the form stays disabled until the session's notice replaces the page.
