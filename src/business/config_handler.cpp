@@ -7,11 +7,32 @@
 #include "shared/text_file.h"
 #include "util/errors.h"
 
+#include <QHostAddress>
+#include <QString>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 
 namespace corvane {
+
+namespace {
+
+// Only traffic that never leaves the machine is safe without encryption.
+bool isThisMachine(const std::string& host) {
+    const QString name = QString::fromStdString(host).toLower();
+    if (name == u"localhost" || name.endsWith(u".localhost")) {
+        return true;
+    }
+    QString literal = name;
+    if (literal.startsWith(u'[') && literal.endsWith(u']')) {
+        literal = literal.mid(1, literal.size() - 2);
+    }
+    const QHostAddress address(literal);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
 
 ConfigHandler::ConfigHandler(const std::string& projectPath, const std::string& runMode,
                              const EnvironmentMap& environment, CallTimeouts timeouts)
@@ -32,6 +53,13 @@ ConfigHandler::ConfigHandler(const std::string& projectPath, const std::string& 
     const std::string host = insights->publicScheme + "://" + insights->publicHost + ":" +
                              std::to_string(insights->publicPort) + "/";
     client_ = std::make_unique<service::Client>(host, serviceKeyManager_, timeouts);
+    if (config.serviceSecret() && insights->publicScheme == "http" && !isThisMachine(insights->publicHost)) {
+        unencryptedSecretHost_ = insights->publicHost;
+    }
+}
+
+std::string ConfigHandler::unencryptedSecretWarning(const std::string& host) {
+    return "Warning: the service secret is sent unencrypted (plain http) to " + host;
 }
 
 ConfigHandler::~ConfigHandler() = default;

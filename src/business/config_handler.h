@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace corvane {
@@ -35,6 +36,12 @@ public:
     service::Client& client() const { return *client_; }
     const std::shared_ptr<ServiceKeyManager>& serviceKeyManager() const { return serviceKeyManager_; }
 
+    // The insights server's host when the service secret travels to it unencrypted: a secret is set,
+    // the scheme is plain http and the host is not this machine (localhost, 127.0.0.0/8, ::1).
+    const std::optional<std::string>& unencryptedSecretHost() const { return unencryptedSecretHost_; }
+    // The one-line warning for that case, naming the host.
+    static std::string unencryptedSecretWarning(const std::string& host);
+
     // Whether the run mode's configuration or the password file differs from what this connection
     // was built from (a server moved to another port, a new secret).
     bool filesChanged() const;
@@ -47,6 +54,7 @@ private:
     std::size_t fingerprint_ = 0;
     std::shared_ptr<ServiceKeyManager> serviceKeyManager_;
     std::unique_ptr<service::Client> client_;
+    std::optional<std::string> unencryptedSecretHost_;
 };
 
 } // namespace corvane

@@ -131,6 +131,49 @@ private Q_SLOTS:
         QCOMPARE(currentDirectory(), canonical(path));
     }
 
+    // The secret travels unencrypted only over plain http to another machine, and only when there
+    // is one.
+    void unencryptedSecretHost_data() {
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<bool>("hasSecret");
+        QTest::addColumn<QString>("expected"); // the host warned about, or empty
+
+        QTest::newRow("http to a name")
+            << QByteArray("http") << QByteArray("insights.example.com") << true << "insights.example.com";
+        QTest::newRow("http to a LAN address")
+            << QByteArray("http") << QByteArray("192.168.1.20") << true << "192.168.1.20";
+        QTest::newRow("http to a name ending in localhost")
+            << QByteArray("http") << QByteArray("mylocalhost") << true << "mylocalhost";
+        QTest::newRow("https to a name")
+            << QByteArray("https") << QByteArray("insights.example.com") << true << "";
+        QTest::newRow("http without a secret")
+            << QByteArray("http") << QByteArray("insights.example.com") << false << "";
+        QTest::newRow("localhost") << QByteArray("http") << QByteArray("localhost") << true << "";
+        QTest::newRow("LOCALHOST") << QByteArray("http") << QByteArray("LOCALHOST") << true << "";
+        QTest::newRow("a name under localhost")
+            << QByteArray("http") << QByteArray("shop.localhost") << true << "";
+        QTest::newRow("127.0.0.1") << QByteArray("http") << QByteArray("127.0.0.1") << true << "";
+        QTest::newRow("127.3.4.5") << QByteArray("http") << QByteArray("127.3.4.5") << true << "";
+        QTest::newRow("::1") << QByteArray("http") << QByteArray("\"::1\"") << true << "";
+        QTest::newRow("[::1]") << QByteArray("http") << QByteArray("\"[::1]\"") << true << "";
+    }
+    void unencryptedSecretHost() {
+        QFETCH(QByteArray, scheme);
+        QFETCH(QByteArray, host);
+        QFETCH(bool, hasSecret);
+        QFETCH(QString, expected);
+
+        QTemporaryDir root;
+        QMap<QString, QByteArray> files{{"development.yaml", insightsConfig(8081, host, scheme)}};
+        if (hasSecret) {
+            files.insert("passwords.yaml", "shared:\n  serviceSecret: S\n");
+        }
+        const QString path = writeProject(root.path(), "shop_server", files);
+        const ConfigHandler handler(path.toStdString(), "development", {});
+        QCOMPARE(QString::fromStdString(handler.unencryptedSecretHost().value_or("")), expected);
+    }
+
     void yamlSyntaxError() {
         QTemporaryDir root;
         const QString path = writeProject(root.path(), "shop_server",

@@ -758,6 +758,33 @@ private Q_SLOTS:
         }
     }
 
+    // The secret going in clear to another machine is said once, on standard error, beside the answer.
+    void unencryptedSecretWarning_data() {
+        QTest::addColumn<QByteArray>("scheme");
+        QTest::addColumn<QByteArray>("host");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("http to another machine")
+            << QByteArray("http") << QByteArray("192.0.2.10")
+            << "Warning: the service secret is sent unencrypted (plain http) to 192.0.2.10\n";
+        QTest::newRow("https to another machine") << QByteArray("https") << QByteArray("192.0.2.10") << "";
+        QTest::newRow("http to this machine") << QByteArray("http") << QByteArray("localhost") << "";
+    }
+    void unencryptedSecretWarning() {
+        QFETCH(QByteArray, scheme);
+        QFETCH(QByteArray, host);
+        QFETCH(QString, err);
+        const QString project = writeProjectFolder(
+            dir_.path(), "remote_" + QString::fromLatin1(scheme + host) + "_server",
+            ProjectFolder::named("remote", {})
+                .with("development.yaml", insightsConfig(8081, host, scheme))
+                .with("passwords.yaml", "shared:\n  serviceSecret: " + serviceSecret + "\n"));
+        const Run run = cli({"--project", project, "config"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, err);
+        QVERIFY2(run.out.contains(QString::fromLatin1("insights: " + scheme + "://" + host + ":8081/\n")),
+                 qPrintable(run.out));
+    }
+
     void refusedConnection() {
         // A port that was just free and is closed again: nothing listens there. (A socket that
         // listens but never answers would be a time-out: the server was reached, exit status 1.)

@@ -136,6 +136,46 @@ private Q_SLOTS:
         QVERIFY(openDialogs().isEmpty());
     }
 
+    // A run mode whose insights server is plain http on another machine: the status bar says the
+    // secret goes there unencrypted, to a screen reader too, for as long as that connection lasts.
+    void unencryptedSecretNotice() {
+        Fixture f;
+        const QString path = test_support::writeProjectFolder(
+            f.dir.path(), "shop_server",
+            test_support::ProjectFolder::named("shop", {"development", "production"})
+                .with("production.yaml", test_support::insightsConfig(8081, "192.0.2.10"))
+                .with("passwords.yaml", "shared:\n  serviceSecret: S\n"));
+        AppState& state = f.start({path}, path);
+        SignedInAccount account(f.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
+        window.resize(1100, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* selector = window.findChild<ProjectSelector*>();
+        QLabel* notice = selector->unencryptedSecretNotice();
+        QVERIFY2(!notice->isVisible(), "the development server is on this machine");
+
+        state.runModeProvider.set("production");
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Secret sent unencrypted to 192.0.2.10"));
+        QCOMPARE(notice->textFormat(), Qt::PlainText);
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(notice);
+        QVERIFY(readable);
+        QCOMPARE(
+            readable->text(QAccessible::Name),
+            QStringLiteral("Warning: the service secret is sent unencrypted (plain http) to 192.0.2.10"));
+        QVERIFY(notice->palette().color(QPalette::WindowText) != notice->palette().color(QPalette::Window));
+        QVERIFY(saveScreenshot(window, "status-bar-unencrypted-light"));
+        Theme::apply(Appearance::dark);
+        QTest::qWait(0);
+        QVERIFY(saveScreenshot(window, "status-bar-unencrypted-dark"));
+        Theme::apply(Appearance::light);
+
+        state.runModeProvider.set("development");
+        QTRY_VERIFY(!notice->isVisible());
+        QCOMPARE(readable->text(QAccessible::Name), QString());
+    }
+
     // Any way of choosing a destination switches the page: a click, Space on the focused button, and
     // a screen reader's accessible Toggle or Press (which emit no click).
     void railSelectsPage_data() {

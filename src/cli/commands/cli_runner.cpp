@@ -47,6 +47,9 @@ Connection connect(const CliOptions& options, const CliContext& context) {
     }
     connection.config = std::make_shared<ConfigHandler>(connection.project->directory, options.runMode,
                                                         context.environment, context.timeouts);
+    if (const auto& host = connection.config->unencryptedSecretHost()) {
+        context.err << ConfigHandler::unencryptedSecretWarning(terminalText(*host)) << std::endl;
+    }
     return connection;
 }
 

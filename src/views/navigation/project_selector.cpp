@@ -2,6 +2,7 @@
 
 #include "accounts/session_manager.h"
 #include "business/app_state.h"
+#include "business/config_handler.h"
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "util/text.h"
@@ -27,7 +28,8 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     , state_(state)
     , runMode_(new QComboBox)
     , projectName_(new PlainLabel)
-    , session_(session) {
+    , session_(session)
+    , unencryptedSecret_(new PlainLabel) {
     setFixedHeight(36);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 1, 0, 0);
@@ -44,6 +46,8 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     row->addSpacing(16);
     projectName_->setFont(Theme::titleSmall(font()));
     row->addWidget(projectName_);
+    row->addSpacing(16);
+    row->addWidget(unencryptedSecret_);
     row->addStretch(1);
     auto* appearance = new QToolButton;
     appearance->setText(QStringLiteral("Appearance"));
@@ -72,8 +76,8 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
         connect(signOut_, &QToolButton::clicked, this, [this] { session_->signOutDevice(); });
         connect(session_, &SessionManager::changed, this, &ProjectSelector::showRememberedState);
         showRememberedState();
-        recolour();
     }
+    recolour();
 
     connect(runMode_, &QComboBox::activated, this, [this](int index) {
         // The stored run mode, not its label.
@@ -82,7 +86,10 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     connect(manage, &QPushButton::clicked, this, [this] { showProjectManagerDialog(state_, window()); });
     connect(&state_.projectProvider, &CellBase::changed, this, &ProjectSelector::refresh);
     connect(&state_.runModeProvider, &CellBase::changed, this, &ProjectSelector::refresh);
+    connect(&state_.projectConfigProvider, &CellBase::changed, this,
+            &ProjectSelector::showConnectionSecurity);
     refresh();
+    showConnectionSecurity();
 }
 
 void ProjectSelector::paintEvent(QPaintEvent*) {
@@ -128,6 +135,9 @@ void ProjectSelector::refresh() {
 }
 
 void ProjectSelector::recolour() {
+    QPalette warning = unencryptedSecret_->palette();
+    warning.setColor(QPalette::WindowText, DesktopColors::of(*this).orange.text);
+    unencryptedSecret_->setPalette(warning);
     if (!signOut_) {
         return;
     }
@@ -135,6 +145,27 @@ void ProjectSelector::recolour() {
     QPalette p = notRemembered_->palette();
     p.setColor(QPalette::WindowText, DesktopColors::of(*this).orange.text);
     notRemembered_->setPalette(p);
+}
+
+// Said for as long as the connection lasts; the next connection decides afresh.
+void ProjectSelector::showConnectionSecurity() {
+    const std::shared_ptr<ConfigHandler> config = state_.projectConfigProvider.get();
+    const std::optional<std::string>& host = config ? config->unencryptedSecretHost() : std::nullopt;
+    if (!host) {
+        unencryptedSecret_->clear();
+        unencryptedSecret_->setAccessibleName(QString());
+        unencryptedSecret_->setToolTip(QString());
+        unencryptedSecret_->hide();
+        return;
+    }
+    const QString name = QString::fromStdString(*host);
+    unencryptedSecret_->setText(QStringLiteral("Secret sent unencrypted to ") + name);
+    const QString warning = QString::fromStdString(ConfigHandler::unencryptedSecretWarning(*host));
+    unencryptedSecret_->setAccessibleName(warning);
+    unencryptedSecret_->setToolTip(plainToolTip(
+        warning +
+        QStringLiteral(": anyone on the network between can read it. Use https for this insights server.")));
+    unencryptedSecret_->show();
 }
 
 void ProjectSelector::showRememberedState() {

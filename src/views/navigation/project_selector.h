@@ -13,7 +13,8 @@ class SessionManager;
 
 // The status bar under the main page: the run mode, the project manager, the current project and
 // "Sign out" of the account session (absent without a session). It says so when the credential
-// store could not keep the sign-in.
+// store could not keep the sign-in, and when the connection sends the service secret unencrypted to
+// another machine.
 class ProjectSelector : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
 
     QToolButton* signOutButton() const { return signOut_; }
     QLabel* notRememberedNotice() const { return notRemembered_; }
+    QLabel* unencryptedSecretNotice() const { return unencryptedSecret_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +32,7 @@ private:
     void refresh();
     void recolour();
     void showRememberedState();
+    void showConnectionSecurity();
 
     AppState& state_;
     QComboBox* runMode_;
@@ -37,6 +40,7 @@ private:
     SessionManager* session_;
     QToolButton* signOut_ = nullptr;
     QLabel* notRemembered_ = nullptr;
+    QLabel* unencryptedSecret_;
 };
 
 } // namespace corvane
