@@ -201,7 +201,17 @@ private Q_SLOTS:
         if (how == "click") {
             QTest::mouseClick(health, Qt::LeftButton);
         } else if (how == "space") {
-            health->setFocus();
+            // The destination with the keyboard shows it, in both themes.
+            const QImage unfocused = health->grab().toImage();
+            health->setFocus(Qt::TabFocusReason);
+            QVERIFY(health->hasFocus());
+            QVERIFY(health->grab().toImage() != unfocused);
+            for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+                Theme::apply(appearance);
+                QVERIFY(saveScreenshot(*health->parentWidget(), appearance == Appearance::light
+                                                                    ? "rail-focus-light"
+                                                                    : "rail-focus-dark"));
+            }
             QTest::keyClick(health, Qt::Key_Space);
         } else {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(health);

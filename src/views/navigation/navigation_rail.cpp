@@ -44,10 +44,27 @@ protected:
             p.setBrush(fill);
             p.drawRoundedRect(pill, 12, 12);
         }
+        if (hasFocus()) {
+            // The keyboard's place, visible in both themes: an accent ring around the whole
+            // destination, apart from the tint that marks the selected one.
+            p.setPen(QPen(colors.accent.text, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(2.75, 1.75, -2.75, -1.75), 8, 8);
+        }
         const QPointF iconTopLeft = pill.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0);
         p.drawPixmap(iconTopLeft, Icons::pixmap(icon_, foreground, kIconSize, devicePixelRatioF()));
         p.setPen(foreground);
         p.drawText(QRect(0, 31, width(), height() - 31), Qt::AlignHCenter | Qt::AlignTop, text());
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        update();
+        QAbstractButton::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        update();
+        QAbstractButton::focusOutEvent(event);
     }
 
     void enterEvent(QEnterEvent* event) override {
