@@ -319,6 +319,35 @@ private Q_SLOTS:
     // Rows are laid out at the width they are drawn at: when the scroll bar appears and narrows the
     // list, texts that now wrap onto another line make their rows taller instead of running over
     // the next row.
+    // The row with the keyboard draws a ring, in both themes; Down moves it.
+    void focusedRowShowsIt() {
+        auto info = session();
+        for (int i = 0; i < 3; ++i) {
+            info->queries.push_back(query("SELECT " + std::to_string(i), 0.001));
+        }
+        auto* model = new EntryListModel(EntryListModel::queryItems(*info), 3);
+        EntryListView list(model);
+        list.resize(400, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        list.setFocus(Qt::TabFocusReason);
+        list.setCurrentIndex(model->index(0, 0));
+        QVERIFY(list.hasFocus());
+        const QRect first = list.visualRect(model->index(0, 0));
+        const QImage ringed = list.viewport()->grab(first).toImage();
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.currentIndex().row(), 1);
+        QTRY_VERIFY(list.viewport()->grab(first).toImage() != ringed);
+        const QRect second = list.visualRect(model->index(1, 0));
+        QCOMPARE(list.viewport()->grab(second).toImage().pixelColor(1, second.height() / 2),
+                 DesktopColors::of(Appearance::light).accent.text);
+        for (Appearance appearance : {Appearance::dark, Appearance::light}) {
+            Theme::apply(appearance);
+            QVERIFY(saveScreenshot(list, appearance == Appearance::light ? "entry-row-focus-light"
+                                                                         : "entry-row-focus-dark"));
+        }
+    }
+
     void rowsFitTheNarrowedWidth() {
         auto info = session();
         // Wraps to three lines at the narrower width: the text is sized to the list below.

@@ -84,6 +84,12 @@ public:
         }
         painter->setPen(paints.divider);
         painter->drawLine(0, layout.height - 1, option.rect.width(), layout.height - 1);
+        if (option.state & QStyle::State_HasFocus) {
+            // The row the keyboard is on (Enter opens it), visible in both themes.
+            painter->setPen(QPen(DesktopColors::of(paints.appearance).accent.text, 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(0.75, 0.75, option.rect.width() - 1.5, layout.height - 2.5));
+        }
         painter->restore();
     }
 
