@@ -219,6 +219,8 @@ private Q_SLOTS:
                      "Export the selected session = Ctrl+S, Ctrl+Shift+E", "Search the sessions = Ctrl+F",
                      "Clear the search = Esc", "Select the previous or next session = Up, Down",
                      "Open the chosen row of the inspector = Return",
+                     "Open the focused stack frame in the editor = Return",
+                     "Show or hide the code beside a stack frame = Right, Left",
                      "Copy the selected session's summary = Ctrl+C, Ctrl+Ins", "Close a dialog = Esc",
                      "Choose the appearance: System, Light or Dark = Ctrl+Shift+T",
                      "Show the keyboard shortcuts = F1, ?"}));

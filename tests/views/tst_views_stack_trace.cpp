@@ -1,5 +1,8 @@
 #include "platforms/platform_helpers.h"
+#include "theme/desktop_colors.h"
+#include "theme/fonts.h"
 #include "views/exceptions/exception_property.h"
+#include "views/exceptions/stack_trace_delegate.h"
 #include "views/exceptions/stack_trace_model.h"
 #include "views/exceptions/stack_trace_panel.h"
 #include "views/exceptions/stack_trace_row_layout.h"
@@ -11,6 +14,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <iostream>
 #include <sstream>
@@ -56,6 +62,19 @@ QString nestedTrace() {
              "(dart:isolate-patch/isolate_patch.dart:297:19)\n"
              "#11     _RawReceivePort._handleMessage (dart:isolate-patch/isolate_patch.dart:184:12)\n";
     return trace;
+}
+
+// A Dart-like file of `count` numbered lines ("final line7 = 7;").
+bool writeSource(const QString& path, int count) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    for (int i = 1; i <= count; ++i) {
+        file.write(QString("  final line%1 = %1;\n").arg(i).toUtf8());
+    }
+    return true;
 }
 
 int rows(const StackTracePanel& panel) {
@@ -376,6 +395,225 @@ private Q_SLOTS:
         if (plan.divider) {
             QCOMPARE(*plan.divider, QLine(row.left(), dividerY, row.right(), dividerY));
         }
+    }
+
+    void expandableRowPlan_data() {
+        QTest::addColumn<int>("excerptLines"); // -1: collapsed
+        QTest::addColumn<bool>("last");
+        QTest::addColumn<QRect>("member");
+        QTest::addColumn<QRect>("disclosure");
+        QTest::addColumn<QRect>("excerpt"); // null: none
+        QTest::addColumn<int>("dividerY");  // -1: none
+        // Metrics: member 14, location 12, code line 14 => collapsed 41; the mark 16 + 8 off the text.
+        QTest::newRow("collapsed") << -1 << false << QRect(8, 6, 260, 14) << QRect(276, 12, 16, 16) << QRect()
+                                   << 40;
+        QTest::newRow("five lines") << 5 << false << QRect(8, 6, 260, 14) << QRect(276, 12, 16, 16)
+                                    << QRect(8, 40, 284, 78) << 118;
+        QTest::newRow("a message, last row")
+            << 0 << true << QRect(8, 6, 260, 14) << QRect(276, 12, 16, 16) << QRect(8, 40, 284, 22) << -1;
+    }
+    void expandableRowPlan() {
+        QFETCH(int, excerptLines);
+        QFETCH(bool, last);
+        QFETCH(QRect, member);
+        QFETCH(QRect, disclosure);
+        QFETCH(QRect, excerpt);
+        QFETCH(int, dividerY);
+        StackTraceRowMetrics metrics;
+        metrics.memberHeight = 14;
+        metrics.locationHeight = 12;
+        metrics.codeLineHeight = 14;
+        const std::optional<int> lines = excerptLines < 0 ? std::nullopt : std::optional<int>(excerptLines);
+        const int height = lines ? metrics.expandedHeight(*lines) : metrics.rowHeight();
+        const StackTraceRowPlan plan =
+            planStackTraceRow(QRect(0, 0, 300, height), metrics, 0, 0.0, last, QColor(), true, lines);
+        QCOMPARE(plan.member, member);
+        QCOMPARE(plan.location.width(), member.width());
+        QCOMPARE(plan.disclosure, std::optional<QRect>(disclosure));
+        QCOMPARE(plan.excerpt.has_value(), !excerpt.isNull());
+        if (plan.excerpt) {
+            QCOMPARE(*plan.excerpt, excerpt);
+            QCOMPARE(plan.excerpt->bottom() + 1, height - 1); // the divider's line under it
+        }
+        QCOMPARE(plan.divider.has_value(), dividerY >= 0);
+        if (plan.divider) {
+            QCOMPARE(plan.divider->y1(), dividerY);
+        }
+
+        // The source lines: number right of the gutter, text beside it, the frame's line marked.
+        const std::vector<ExcerptLinePlan> planned =
+            planExcerptLines(QRect(8, 40, 284, 78), metrics, 20, 10, 5, 12);
+        QCOMPARE(planned.size(), size_t(5));
+        QCOMPARE(planned[0].number, QRect(12, 44, 20, 14));
+        QCOMPARE(planned[0].text, QRect(44, 44, 244, 14));
+        QCOMPARE(planned[4].band, QRect(8, 100, 284, 14));
+        for (std::size_t i = 0; i < planned.size(); ++i) {
+            QCOMPARE(planned[i].marked, i == 2);
+        }
+    }
+
+    // The frames by keyboard alone, inside a dialog whose default button must not take the Enter.
+    void keyboardOpensAndExpands() {
+        Fixture f;
+        FakePlatformHelpers helpers;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop_server");
+        QVERIFY(writeSource(path + "/lib/src/order.dart", 20));
+        AppState& state = f.start({path}, path, &helpers);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* before = new QPushButton("Before");
+        auto* done = new QPushButton("Done");
+        done->setDefault(true);
+        QSignalSpy pressed(done, &QPushButton::clicked);
+        auto* panel =
+            new StackTracePanel(state, "#0      Order.create (package:shop_server/src/order.dart:12:9)\n"
+                                       "#1      Shelf.handle (package:shelf/src/server.dart:4:2)\n"
+                                       "#2      Order.missing (package:shop_server/src/gone.dart:3:1)");
+        panel->setSimplify(false);
+        layout->addWidget(before);
+        layout->addWidget(panel);
+        layout->addWidget(done);
+        dialog.resize(600, 400);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QListView* list = panel->list();
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentIndex().row(), 0);
+
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(helpers.calls.size(), size_t(1));
+        QCOMPARE(helpers.calls.front().filePath, QStringLiteral("lib/src/order.dart"));
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(dialog.isVisible());
+
+        // Right shows the five lines around line 12; the row and the list grow; Left hides them.
+        const int collapsedHeight = list->visualRect(panel->model()->index(0)).height();
+        const int listHeight = list->height();
+        QTest::keyClick(list, Qt::Key_Right);
+        QVERIFY(panel->model()->isExpanded(0));
+        QVERIFY(panel->model()->index(0).data(StackTraceModel::ExpandedRole).toBool());
+        QCOMPARE(panel->model()->excerpt(0)->lines.size(), size_t(5));
+        QCOMPARE(panel->model()->excerpt(0)->lines.front().number, 10);
+        QTRY_VERIFY(list->visualRect(panel->model()->index(0)).height() > collapsedHeight);
+        QVERIFY(list->height() > listHeight);
+        const QString spoken = panel->model()->index(0).data(Qt::AccessibleDescriptionRole).toString();
+        QVERIFY2(spoken.contains("\n12 (frame):   final line12 = 12;\n"), qPrintable(spoken));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Theme::apply(Appearance::dark);
+        QVERIFY(saveScreenshot(*panel, "stack_trace_source-dark"));
+        Theme::apply(Appearance::light);
+        QVERIFY(saveScreenshot(*panel, "stack_trace_source-light"));
+        QTest::keyClick(list, Qt::Key_Left);
+        QVERIFY(!panel->model()->isExpanded(0));
+        QTRY_COMPARE(list->visualRect(panel->model()->index(0)).height(), collapsedHeight);
+
+        // Another package's frame: no link, no source, Enter does nothing (and presses nothing).
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClick(list, Qt::Key_Right);
+        QVERIFY(!panel->model()->isExpanded(1));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(helpers.calls.size(), size_t(1));
+        QCOMPARE(pressed.count(), 0);
+
+        // A project frame whose file is missing: one quiet line instead of the source.
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Right);
+        QCOMPARE(panel->model()->index(2).data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("Source file not found: lib/src/gone.dart"));
+
+        // Tab leaves the list.
+        QTest::keyClick(list, Qt::Key_Tab);
+        QVERIFY(!list->hasFocus());
+    }
+
+    // The disclosure mark shows and hides the source and opens nothing; the rest of the row opens.
+    void disclosureClick() {
+        Fixture f;
+        FakePlatformHelpers helpers;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop_server");
+        QVERIFY(writeSource(path + "/lib/a.dart", 3));
+        AppState& state = f.start({path}, path, &helpers);
+        StackTracePanel panel(state, "#0      f (package:shop_server/a.dart:2:1)");
+        panel.resize(600, 300);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* delegate = qobject_cast<StackTraceDelegate*>(panel.list()->itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex row = panel.model()->index(0);
+        const StackTraceRowPlan plan = delegate->plan(panel.list()->visualRect(row), row);
+        QVERIFY(plan.disclosure);
+        QTest::mouseClick(panel.list()->viewport(), Qt::LeftButton, {}, plan.disclosure->center());
+        QVERIFY(panel.model()->isExpanded(0));
+        QCOMPARE(panel.model()->excerpt(0)->lines.size(), size_t(3));
+        QVERIFY(helpers.calls.empty());
+        QTest::mouseClick(panel.list()->viewport(), Qt::LeftButton, {}, plan.disclosure->center());
+        QVERIFY(!panel.model()->isExpanded(0));
+        clickRow(panel, 0);
+        QCOMPARE(helpers.calls.size(), size_t(1));
+    }
+
+    // The focused frame is outlined in the accent colour; an unfocused list draws no outline.
+    void focusIsVisible() {
+        Fixture f;
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop_server");
+        AppState& state = f.start({path}, path);
+        StackTracePanel panel(state,
+                              "#0      f (package:shop_server/a.dart:2:1)\n#1      g (package:a/b.dart:1:1)");
+        panel.setSimplify(false);
+        panel.resize(600, 300);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QListView* list = panel.list();
+        const QRect area = list->visualRect(panel.model()->index(0));
+        const QPoint edge(area.left() + 1, area.center().y());
+        panel.findChild<QCheckBox*>()->setFocus();
+        QTRY_VERIFY(!list->hasFocus());
+        QVERIFY(QColor(list->viewport()->grab().toImage().pixel(edge)) !=
+                DesktopColors::of(*list).accent.text);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        list->setCurrentIndex(panel.model()->index(0));
+        QCOMPARE(QColor(list->viewport()->grab().toImage().pixel(edge)),
+                 DesktopColors::of(*list).accent.text);
+    }
+
+    // At the inspector's 400 pixels a long location keeps its start, its file name and its line:column.
+    void locationElidedInTheMiddle_data() {
+        QTest::addColumn<int>("panelWidth");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        const QString longest = "package:shop_server/src/endpoints/administration/reporting/quarterly/"
+                                "order_summary_endpoint.dart 123:45";
+        QTest::newRow("400 px, long path") << 400 << longest << "package:sho"
+                                           << "…order_summary_endpoint.dart 123:45";
+        QTest::newRow("400 px, fits") << 400 << "package:shop_server/src/a.dart 1:2"
+                                      << "package:shop_server/src/a.dart 1:2"
+                                      << "package:shop_server/src/a.dart 1:2";
+        QTest::newRow("120 px, not even the file name") << 120 << longest << "…"
+                                                        << "123:45";
+    }
+    void locationElidedInTheMiddle() {
+        QFETCH(int, panelWidth);
+        QFETCH(QString, location);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QWidget host;
+        host.resize(panelWidth, 200);
+        const Fonts fonts = Fonts::of(host);
+        StackTraceRowMetrics metrics;
+        const StackTraceRowPlan plan =
+            planStackTraceRow(QRect(0, 0, panelWidth, 41), metrics, 0, 0.0, false, QColor(), true);
+        QFont font = fonts.codeSmall.font;
+        font.setUnderline(true);
+        const QFontMetrics measure(font);
+        const QString shown = elideLocation(location, measure, plan.location.width());
+        QVERIFY2(shown.startsWith(start), qPrintable(shown));
+        QVERIFY2(shown.endsWith(end), qPrintable(shown));
+        QVERIFY2(measure.horizontalAdvance(shown) <= plan.location.width(), qPrintable(shown));
     }
 
     void exceptionProperty() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extensions/source_excerpt.h"
 #include "views/exceptions/stack_trace_row_layout.h"
 
 #include <QFont>
@@ -9,8 +10,12 @@
 namespace corvane {
 
 // Draws one frame of a StackTraceModel: the member in the code style and under it the location in
-// the small code style, accent-coloured and underlined for a link, muted otherwise. Fonts and pens
+// the small code style, accent-coloured and underlined for a link, muted otherwise; a frame whose
+// source can be shown has a disclosure mark, and an expanded one its source lines under it. The
+// current row of a focused list is outlined. Fonts and pens
 // are made once per appearance (restyle), not per row.
+class StackTraceModel;
+
 class StackTraceDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -24,7 +29,12 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The plan of the row at rect, as paint() draws it (the disclosure mark is hit-tested with it).
+    StackTraceRowPlan plan(const QRect& rect, const QModelIndex& index) const;
+
 private:
+    void paintExcerpt(QPainter* painter, const QRect& area, const SourceExcerpt& excerpt) const;
+
     QFont memberFont_;
     QFont locationFont_;
     QFont linkFont_;
@@ -33,6 +43,11 @@ private:
     QPen mutedPen_;
     QPen dividerPen_;
     QColor accent_;
+    QPen focusPen_;
+    QPen underlinePen_;
+    QColor excerptBackground_;
+    QColor markedBand_;
+    QFont codeFont_;
     StackTraceRowMetrics metrics_;
 };
 

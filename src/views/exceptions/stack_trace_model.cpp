@@ -36,6 +36,7 @@ void StackTraceModel::reset(const std::function<void()>& change) {
     change();
     highlightedRow_ = -1;
     highlightLevel_ = 0.0;
+    expanded_.clear();
     // Sized when a row is first built: the panel sets the project right after construction, and
     // simplifying a long trace for the old root first would only be thrown away.
     built_.clear();
@@ -54,6 +55,31 @@ const std::vector<StackFrame>& StackTraceModel::shown() const {
 
 bool StackTraceModel::isLink(int row) const {
     return link_ && link_->isLink(frame(row), root_);
+}
+
+bool StackTraceModel::isExpandable(int row) const {
+    return row >= 0 && row < rowCount() && isLink(row) && frame(row).line().has_value();
+}
+
+bool StackTraceModel::setExpanded(int row, bool expanded) {
+    if (!isExpandable(row) || expanded == isExpanded(row)) {
+        return false;
+    }
+    if (expanded) {
+        const StackFrame& shownFrame = frame(row);
+        expanded_.emplace(row, readSourceExcerpt(root_, link_->filePath(shownFrame), *shownFrame.line(),
+                                                 shownFrame.column()));
+    } else {
+        expanded_.erase(row);
+    }
+    const QModelIndex at = index(row);
+    Q_EMIT dataChanged(at, at, {ExpandedRole, Qt::SizeHintRole, Qt::AccessibleDescriptionRole});
+    return true;
+}
+
+const SourceExcerpt* StackTraceModel::excerpt(int row) const {
+    const auto found = expanded_.find(row);
+    return found == expanded_.end() ? nullptr : &found->second;
 }
 
 void StackTraceModel::setHighlight(int row, qreal level) {
@@ -103,6 +129,30 @@ QVariant StackTraceModel::data(const QModelIndex& index, int role) const {
         return isLink(index.row());
     case HighlightRole:
         return index.row() == highlightedRow_ ? highlightLevel_ : 0.0;
+    case ExpandableRole:
+        return isExpandable(index.row());
+    case ExpandedRole:
+        return isExpanded(index.row());
+    case Qt::AccessibleDescriptionRole: {
+        // What a screen reader says after the frame: the source shown, or how to show it.
+        if (const SourceExcerpt* shown = excerpt(index.row())) {
+            if (!shown->message.empty()) {
+                return QString::fromStdString(shown->message);
+            }
+            QStringList lines;
+            for (const SourceExcerpt::Line& line : shown->lines) {
+                lines << QString::number(line.number) +
+                             (line.number == shown->markedLine ? QStringLiteral(" (frame): ")
+                                                               : QStringLiteral(": ")) +
+                             QString::fromStdString(line.text);
+            }
+            return lines.join(u'\n');
+        }
+        if (isExpandable(index.row())) {
+            return QStringLiteral("Enter opens it in the editor, Right shows its source");
+        }
+        return isLink(index.row()) ? QStringLiteral("Enter opens it in the editor") : QVariant();
+    }
     default:
         return {};
     }

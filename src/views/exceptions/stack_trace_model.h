@@ -1,11 +1,13 @@
 #pragma once
 
+#include "extensions/source_excerpt.h"
 #include "extensions/source_link.h"
 #include "extensions/stack_trace.h"
 
 #include <QAbstractListModel>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ public:
         LocationRole = Qt::UserRole + 1, // QString: library, line and column
         IsLinkRole,                      // bool: the frame lies in the project's server package
         HighlightRole,                   // qreal 0..1: the flash after a click
+        ExpandableRole,                  // bool: the frame's source can be shown beside it
+        ExpandedRole,                    // bool: it is shown
     };
 
     explicit StackTraceModel(const QString& trace, QObject* parent = nullptr);
@@ -37,6 +41,15 @@ public:
 
     const StackFrame& frame(int row) const { return shown()[static_cast<size_t>(row)]; }
     bool isLink(int row) const;
+
+    // A link with a line can show the source around that line, read from the project root.
+    bool isExpandable(int row) const;
+    bool isExpanded(int row) const { return expanded_.count(row) != 0; }
+    // Shows or hides the source of an expandable row (reading the file the first time); false when
+    // nothing changed. Every change of the frames shown collapses all rows.
+    bool setExpanded(int row, bool expanded);
+    // The source shown under an expanded row; null for a collapsed one.
+    const SourceExcerpt* excerpt(int row) const;
 
     // The flash of one row; any other row's flash ends.
     void setHighlight(int row, qreal level);
@@ -58,6 +71,7 @@ private:
     std::optional<SourceLink> link_;
     std::string root_;
     mutable std::vector<bool> built_;
+    std::map<int, SourceExcerpt> expanded_;
     int highlightedRow_ = -1;
     qreal highlightLevel_ = 0.0;
 };

@@ -13,8 +13,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -67,8 +69,12 @@ StackTracePanel::StackTracePanel(AppState& state, const QString& stackTrace, QWi
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
-    list_->setFocusPolicy(Qt::NoFocus);
-    list_->setUniformItemSizes(true);
+    // Frames take focus: Up and Down walk them, Enter opens a link, Right and Left show and hide its
+    // source. Tab leaves the list.
+    list_->setFocusPolicy(Qt::StrongFocus);
+    list_->setTabKeyNavigation(false);
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
     list_->setMouseTracking(true);
     list_->viewport()->setAutoFillBackground(false); // the rounded box paints the card
     list_->setItemDelegate(delegate_);
@@ -135,14 +141,74 @@ void StackTracePanel::followProject() {
 }
 
 void StackTracePanel::fitHeight() {
-    // As tall as the frames, up to the limit; beyond it the list scrolls.
-    const int content = model_->rowCount() * delegate_->metrics().rowHeight();
+    // As tall as the frames, up to the limit; beyond it the list scrolls. Only expanded rows differ.
+    const StackTraceRowMetrics& metrics = delegate_->metrics();
+    int content = model_->rowCount() * metrics.rowHeight();
+    for (int row = 0; row < model_->rowCount() && content < kMaxListHeight; ++row) {
+        if (const SourceExcerpt* excerpt = model_->excerpt(row)) {
+            content += metrics.expandedHeight(int(excerpt->lines.size())) - metrics.rowHeight();
+        }
+    }
     list_->setFixedHeight(std::min(content, kMaxListHeight));
+}
+
+bool StackTracePanel::setExpanded(int row, bool expanded) {
+    if (!model_->setExpanded(row, expanded)) {
+        return false;
+    }
+    list_->doItemsLayout();
+    fitHeight();
+    list_->scrollTo(model_->index(row));
+    return true;
+}
+
+bool StackTracePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::FocusIn && !list_->currentIndex().isValid() &&
+        model_->rowCount() > 0) {
+        list_->setCurrentIndex(model_->index(0));
+    }
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = list_->currentIndex();
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // Taken here, also on a frame that is no link: a dialog's default button is not pressed.
+                open(current);
+                return true;
+            case Qt::Key_Right:
+                setExpanded(current.row(), true);
+                return true;
+            case Qt::Key_Left:
+                setExpanded(current.row(), false);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A press on the disclosure mark shows or hides the source and opens nothing.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && index.isValid()) {
+            const StackTraceRowPlan plan = delegate_->plan(list_->visualRect(index), index);
+            if (plan.disclosure &&
+                plan.disclosure->adjusted(-4, -4, 4, 4).contains(mouse->position().toPoint())) {
+                list_->setCurrentIndex(index);
+                setExpanded(index.row(), !model_->isExpanded(index.row()));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StackTracePanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
-        delegate_->restyle(*list_);
+        // The panel's own palette: the list's children hear of the change only after the panel.
+        delegate_->restyle(*this);
         fitHeight();
         list_->doItemsLayout();
     }

@@ -35,8 +35,12 @@ public:
     // Opens the Editor settings.
     QToolButton* editorButton() const { return editorButton_; }
 
+    // Shows or hides the source beside an expandable frame; false when nothing changed.
+    bool setExpanded(int row, bool expanded);
+
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followProject();

@@ -87,6 +87,10 @@ std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
                        {QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down)}});
     entries.push_back(
         {QStringLiteral("Open the chosen row of the inspector"), {QKeySequence(Qt::Key_Return)}});
+    entries.push_back(
+        {QStringLiteral("Open the focused stack frame in the editor"), {QKeySequence(Qt::Key_Return)}});
+    entries.push_back({QStringLiteral("Show or hide the code beside a stack frame"),
+                       {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Left)}});
     entries.push_back({QStringLiteral("Copy the selected session's summary"),
                        QKeySequence::keyBindings(QKeySequence::Copy)});
     entries.push_back({QStringLiteral("Close a dialog"), {QKeySequence(Qt::Key_Escape)}});
