@@ -78,13 +78,16 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
     setTextElideMode(Qt::ElideRight);
     setShowGrid(false);
     setAlternatingRowColors(true);
-    setSortingEnabled(false);
     setFrameShape(QFrame::NoFrame);
 
     QHeaderView* header = horizontalHeader();
     header->setStretchLastSection(false);
     header->setHighlightSections(false);
-    header->setSectionsClickable(false);
+    // A header click sorts the loaded sessions, a second one reverses; no indicator at first: the
+    // server's order.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSortIndicatorShown(true);
+    setSortingEnabled(true);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setMinimumSectionSize(columnWidths(0).minimum);
     for (int column = 0; column < model_->columnCount(); ++column) {

@@ -7,6 +7,7 @@
 #include "views/logs/session_state_indicator.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace corvane {
 namespace {
@@ -32,14 +33,14 @@ constexpr qsizetype kToolTipLimit = 1000;
 SessionLogTableModel::SessionLogTableModel(SessionLogList sessions, QObject* parent)
     : QAbstractTableModel(parent)
     , sessions_(std::move(sessions)) {
-    shown_ = bounded(matching(search_, false));
+    shown_ = sorted(bounded(matching(search_, false)));
 }
 
 void SessionLogTableModel::setSessions(SessionLogList sessions) {
     beginResetModel();
     sessions_ = std::move(sessions);
     index_.reset();
-    shown_ = bounded(matching(search_, false));
+    shown_ = sorted(bounded(matching(search_, false)));
     endResetModel();
 }
 
@@ -65,7 +66,7 @@ void SessionLogTableModel::setSearch(const SearchQuery& query) {
     if (query == search_) {
         return;
     }
-    std::vector<std::size_t> next = bounded(matching(query, true));
+    std::vector<std::size_t> next = sorted(bounded(matching(query, true)));
     search_ = query;
     show(std::move(next));
 }
@@ -78,7 +79,7 @@ void SessionLogTableModel::setOnly(std::optional<std::vector<std::int64_t>> ids)
         return;
     }
     only_ = std::move(ids);
-    show(bounded(matching(search_, false)));
+    show(sorted(bounded(matching(search_, false))));
 }
 
 std::vector<std::size_t> SessionLogTableModel::bounded(std::vector<std::size_t> positions) const {
@@ -89,6 +90,74 @@ std::vector<std::size_t> SessionLogTableModel::bounded(std::vector<std::size_t> 
         const std::shared_ptr<SessionLogEntry>& entry = sessions_[position]->sessionLogEntry;
         return !entry || !entry->id || !std::binary_search(only_->begin(), only_->end(), *entry->id);
     });
+    return positions;
+}
+
+void SessionLogTableModel::sort(int column, Qt::SortOrder order) {
+    if (column < -1 || column >= columnCount_) {
+        return;
+    }
+    sortColumn_ = column;
+    sortOrder_ = order;
+    std::vector<std::size_t> next = shown_;
+    std::sort(next.begin(), next.end()); // back to the server's order, which ties keep
+    show(sorted(std::move(next)));
+}
+
+std::vector<std::size_t> SessionLogTableModel::sorted(std::vector<std::size_t> positions) const {
+    if (sortColumn_ < 0) {
+        return positions;
+    }
+    // What a column sorts by: failed, then slow, then open for the state; numbers as numbers; texts
+    // by character code. Absent values compare as none.
+    using Key = std::variant<std::monostate, double, std::string>;
+    const auto keyOf = [this](std::size_t position) -> Key {
+        const SessionLogInfo& info = *sessions_[position];
+        const SessionLogEntry* entry = info.sessionLogEntry.get();
+        if (!entry) {
+            return {};
+        }
+        switch (Column(sortColumn_)) {
+        case state: {
+            const SessionStateIndicator indicator = SessionStateIndicator::of(info);
+            return double(indicator.failed * 4 + indicator.slow * 2 + indicator.open);
+        }
+        case id:
+            return entry->id ? Key(double(*entry->id)) : Key();
+        case endpoint:
+            return entry->endpoint ? Key(*entry->endpoint) : Key();
+        case method:
+            return entry->method ? Key(*entry->method) : Key();
+        case duration:
+            return entry->duration ? Key(*entry->duration) : Key();
+        case queries:
+            return entry->numQueries ? Key(double(*entry->numQueries)) : Key();
+        case time:
+            return double(entry->time.microsecondsSinceEpoch());
+        case server:
+            return entry->serverId;
+        case columnCount_:
+            break;
+        }
+        return {};
+    };
+    std::vector<std::pair<Key, std::size_t>> keyed;
+    keyed.reserve(positions.size());
+    for (std::size_t position : positions) {
+        keyed.emplace_back(keyOf(position), position);
+    }
+    const bool descending = sortOrder_ == Qt::DescendingOrder;
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+        const bool aNone = a.first.index() == 0;
+        const bool bNone = b.first.index() == 0;
+        if (aNone || bNone) {
+            return !aNone && bNone; // absent last
+        }
+        return descending ? b.first < a.first : a.first < b.first;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        positions[i] = keyed[i].second;
+    }
     return positions;
 }
 
@@ -218,6 +287,11 @@ QVariant SessionLogTableModel::headerData(int section, Qt::Orientation orientati
     }
     if (role == Qt::AccessibleTextRole) {
         return section == state ? QStringLiteral("State") : QString::fromLatin1(headers[section]);
+    }
+    if (role == Qt::InitialSortOrderRole) {
+        // A first click puts failures, the newest, the longest and the most queries on top.
+        const bool figure = section == state || section == duration || section == queries || section == time;
+        return int(figure ? Qt::DescendingOrder : Qt::AscendingOrder);
     }
     return {};
 }

@@ -44,6 +44,13 @@ public:
     bool restricted() const { return only_.has_value(); }
     int totalCount() const { return int(sessions_.size()); }
 
+    // Sorts the rows by a column (a stable sort: equal keys keep the server's order; absent values
+    // come last either way); column -1 gives back the server's order. Rows keep their identity for
+    // the views (a layout change), and a new fetch is shown in the same order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -59,6 +66,8 @@ private:
     std::vector<std::size_t> matching(const SearchQuery& query, bool fromShown);
     // Of these positions, those within only_.
     std::vector<std::size_t> bounded(std::vector<std::size_t> positions) const;
+    // These positions in the order of the chosen sort.
+    std::vector<std::size_t> sorted(std::vector<std::size_t> positions) const;
     // Shows these positions in place of shown_, as a layout change.
     void show(std::vector<std::size_t> next);
 
@@ -68,6 +77,8 @@ private:
     SearchQuery search_;
     std::optional<SessionSearchIndex> index_;
     std::optional<std::vector<std::int64_t>> only_; // sorted
+    int sortColumn_ = -1;                           // the server's order
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 } // namespace corvane

@@ -1,0 +1,139 @@
+// Sorting the session table by a header click: the model's order under the model tester, the
+// header's clicks, the chosen session kept, and the order kept for the next list.
+
+#include "views/logs/session_log_table.h"
+#include "views/logs/session_log_table_model.h"
+
+#include "view_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+
+using namespace corvane;
+using namespace views_test;
+
+namespace {
+
+std::shared_ptr<SessionLogInfo> session(std::int64_t id, const char* endpoint, std::optional<double> duration,
+                                        std::optional<std::int64_t> queries, bool failed = false) {
+    auto info = std::make_shared<SessionLogInfo>();
+    info->sessionLogEntry = std::make_shared<SessionLogEntry>();
+    info->sessionLogEntry->id = id;
+    info->sessionLogEntry->endpoint = endpoint;
+    info->sessionLogEntry->duration = duration;
+    info->sessionLogEntry->numQueries = queries;
+    info->sessionLogEntry->serverId = "s" + std::to_string(id % 2);
+    info->sessionLogEntry->time =
+        DateTime::fromMicrosecondsSinceEpoch(1'700'000'000'000'000 + id * 1'000'000);
+    if (failed) {
+        info->sessionLogEntry->error = "x";
+    }
+    return info;
+}
+
+// In the server's order: newest first.
+SessionLogList fixture() {
+    return {session(5, "order", 0.5, 3), session(4, "cart", std::nullopt, 9, true),
+            session(3, "order", 2.0, 1), session(2, "product", 0.5, std::nullopt),
+            session(1, "cart", 0.1, 3)};
+}
+
+QList<qint64> ids(const SessionLogTableModel& model) {
+    QList<qint64> out;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        out << model.session(row)->sessionLogEntry->id.value_or(-1);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestSessionSort : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Ties keep the server's order; absent values come last in both directions.
+    void order_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QList<qint64>>("expected");
+        using M = SessionLogTableModel;
+        QTest::newRow("server's order") << -1 << int(Qt::AscendingOrder) << QList<qint64>{5, 4, 3, 2, 1};
+        QTest::newRow("duration, longest first")
+            << int(M::duration) << int(Qt::DescendingOrder) << QList<qint64>{3, 5, 2, 1, 4};
+        QTest::newRow("duration, shortest first")
+            << int(M::duration) << int(Qt::AscendingOrder) << QList<qint64>{1, 5, 2, 3, 4};
+        QTest::newRow("queries, most first")
+            << int(M::queries) << int(Qt::DescendingOrder) << QList<qint64>{4, 5, 1, 3, 2};
+        QTest::newRow("id ascending")
+            << int(M::id) << int(Qt::AscendingOrder) << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("time, oldest first")
+            << int(M::time) << int(Qt::AscendingOrder) << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("endpoint by text")
+            << int(M::endpoint) << int(Qt::AscendingOrder) << QList<qint64>{4, 1, 5, 3, 2};
+        QTest::newRow("state, failed first")
+            << int(M::state) << int(Qt::DescendingOrder) << QList<qint64>{4, 5, 3, 2, 1};
+        QTest::newRow("server") << int(M::server) << int(Qt::AscendingOrder) << QList<qint64>{4, 2, 5, 3, 1};
+    }
+    void order() {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QList<qint64>, expected);
+        SessionLogTableModel model(fixture());
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.sort(column, Qt::SortOrder(order));
+        QCOMPARE(ids(model), expected);
+        // A search keeps the order among what it leaves.
+        model.setSearch(parseSearchQuery("-product"));
+        QList<qint64> left = expected;
+        left.removeAll(2);
+        QCOMPARE(ids(model), left);
+    }
+
+    // Clicking a header sorts (newest, longest and most first for the figures), clicking it again
+    // reverses; the chosen session stays chosen; the next list, also one followed live, comes in the
+    // same order.
+    void headerClicks() {
+        SessionLogTable table(fixture(), {});
+        table.resize(900, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        SessionLogTableModel& model = *table.sessionModel();
+        QCOMPARE(ids(model), (QList<qint64>{5, 4, 3, 2, 1}));
+        QHeaderView* header = table.horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        table.selectRow(0); // session 5
+        const auto click = [&](int column) {
+            const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                            header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        click(SessionLogTableModel::duration);
+        QCOMPARE(ids(model), (QList<qint64>{3, 5, 2, 1, 4}));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(model.session(table.currentIndex().row())->sessionLogEntry->id, 5);
+        click(SessionLogTableModel::duration);
+        QCOMPARE(ids(model), (QList<qint64>{1, 5, 2, 3, 4}));
+        click(SessionLogTableModel::endpoint);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(ids(model), (QList<qint64>{4, 1, 5, 3, 2}));
+        QCOMPARE(model.session(table.currentIndex().row())->sessionLogEntry->id, 5);
+
+        SessionLogList next = fixture();
+        next.insert(next.begin(), session(6, "basket", 1.0, 2));
+        table.setSessions(next, true);
+        QCOMPARE(ids(model), (QList<qint64>{6, 4, 1, 5, 3, 2}));
+        QCOMPARE(model.session(table.currentIndex().row())->sessionLogEntry->id, 5);
+        table.setSessions(fixture(), false);
+        QCOMPARE(ids(model), (QList<qint64>{4, 1, 5, 3, 2}));
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            Theme::apply(appearance);
+            QCoreApplication::processEvents();
+            QVERIFY(saveScreenshot(table, appearance == Appearance::light ? "sessions-sorted-light"
+                                                                          : "sessions-sorted-dark"));
+        }
+        Theme::apply(Appearance::light);
+    }
+};
+
+QTEST_MAIN(TestSessionSort)
+#include "tst_views_session_sort.moc"
