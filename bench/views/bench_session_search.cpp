@@ -52,6 +52,11 @@ void keystrokeCommon(benchmark::State& state) {
     keystroke(state, "payment", "timeoutexception");
 }
 
+// Field terms, one of them read from every session's queries once per list.
+void keystrokeFields(benchmark::State& state) {
+    keystroke(state, "is:failed duration>0.45 -endpoint:cart", "has:repeated -is:slow queries>10");
+}
+
 // Made once per fetch, when the first search needs it.
 void indexBuilt(benchmark::State& state) {
     const SessionLogList list = sessions(int(state.range(0)), int(state.range(1)));
@@ -72,6 +77,9 @@ void indexBuilt(benchmark::State& state) {
 BENCHMARK(keystrokeNowhere)->Args({100, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(keystrokeCommon)->Args({100, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(indexBuilt)->Args({100, 1000})->Unit(benchmark::kMillisecond);
+// Many loaded sessions (five thousand, as after paging back): the same keystrokes.
+BENCHMARK(keystrokeNowhere)->Args({5000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(keystrokeFields)->Args({5000, 100})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
