@@ -61,6 +61,28 @@ template <class Page> bool shown(const QWidget& window) {
     return false;
 }
 
+// A signed-in window over one project, "shop", that is current; shown at the given size.
+struct ShopWindow {
+    Fixture f;
+    AppState* state = nullptr;
+    std::unique_ptr<SignedInAccount> account;
+    std::unique_ptr<CorvaneGuiApp> window;
+
+    explicit ShopWindow(QSize size = QSize(900, 600)) {
+        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
+        state = &f.start({path}, path);
+        account = std::make_unique<SignedInAccount>(f.dir.path() + "/prefs.ini");
+        window =
+            std::make_unique<CorvaneGuiApp>(*state, *account->session, *account->client, Appearance::light);
+        window->resize(size);
+        window->show();
+    }
+    ~ShopWindow() {
+        window.reset(); // before the state it shows
+        account.reset();
+    }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -186,13 +208,9 @@ private Q_SLOTS:
     }
     void railSelectsPage() {
         QFETCH(QString, how);
-        Fixture f;
-        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
-        AppState& state = f.start({path}, path);
-        SignedInAccount account(f.dir.path() + "/prefs.ini");
-        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
-        window.resize(900, 600);
-        window.show();
+        ShopWindow shop;
+        AppState& state = *shop.state;
+        CorvaneGuiApp& window = *shop.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(shown<LogViewer>(window));
 
@@ -235,13 +253,9 @@ private Q_SLOTS:
     // control is back in the event loop. (Deleted at once, the timer below would be destroyed inside
     // its own timeout; the sanitizer build reports that.)
     void pageReplacedFromWithinItself() {
-        Fixture f;
-        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
-        AppState& state = f.start({path}, path);
-        SignedInAccount account(f.dir.path() + "/prefs.ini");
-        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
-        window.resize(900, 600);
-        window.show();
+        ShopWindow shop;
+        AppState& state = *shop.state;
+        CorvaneGuiApp& window = *shop.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QPointer<QWidget> page = window.findChild<LogViewer*>();
         QVERIFY(page && page->isVisible());
@@ -353,13 +367,9 @@ private Q_SLOTS:
     }
 
     void removingCurrentProjectShowsNoProject() {
-        Fixture f;
-        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
-        AppState& state = f.start({path}, path);
-        SignedInAccount account(f.dir.path() + "/prefs.ini");
-        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
-        window.resize(900, 600);
-        window.show();
+        ShopWindow shop;
+        AppState& state = *shop.state;
+        CorvaneGuiApp& window = *shop.window;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QTest::mouseClick(button(&window, "Manage Projects"), Qt::LeftButton);
@@ -387,13 +397,9 @@ private Q_SLOTS:
 
     void appearanceChoice() {
         QFETCH(QString, way);
-        Fixture f;
-        const QString path = writeProject(f.dir.path(), "shop_server", "shop");
-        AppState& state = f.start({path}, path);
-        SignedInAccount account(f.dir.path() + "/prefs.ini");
-        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
-        window.resize(1000, 640);
-        window.show();
+        ShopWindow shop(QSize(1000, 640));
+        AppState& state = *shop.state;
+        CorvaneGuiApp& window = *shop.window;
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QCOMPARE(Theme::appearanceOf(window), Appearance::light);
 
@@ -432,10 +438,10 @@ private Q_SLOTS:
         QVERIFY(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
         QTRY_VERIFY_WITH_TIMEOUT(!window.findChild<ThemeCrossFade*>(), 2000);
         // Kept for the next start: another reader of the same file sees it.
-        QSettings other(f.dir.path() + "/prefs.ini", QSettings::IniFormat);
+        QSettings other(shop.f.dir.path() + "/prefs.ini", QSettings::IniFormat);
         QCOMPARE(other.value("appearance/theme").toString(), QStringLiteral("dark"));
         Fixture again;
-        QFile::copy(f.dir.path() + "/prefs.ini", again.dir.path() + "/prefs.ini");
+        QFile::copy(shop.f.dir.path() + "/prefs.ini", again.dir.path() + "/prefs.ini");
         again.prefs.settings().sync();
         AppState& restarted = again.start();
         QCOMPARE(restarted.themeModeProvider.get(), ThemeMode::dark);
