@@ -1,5 +1,7 @@
 #include "views/dialogs/confirm_dialog.h"
 
+#include "views/dialogs/dialog_frame.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,15 +15,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, int width, const QString& can
     , buttonRow_(new QWidget)
     , cancel_(new QPushButton(cancelText))
     , accept_(new QPushButton(acceptText)) {
-    setWindowTitle(title);
-    setFixedWidth(width);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    content_->setContentsMargins(contentMargins);
-    content_->setSpacing(8);
-    layout->addLayout(content_);
+    QVBoxLayout* layout = frameDialog(*this, title, width, content_, contentMargins);
 
     // Laid out here rather than by a button box, which would put them in the desktop's order.
     auto* buttons = new QHBoxLayout(buttonRow_);

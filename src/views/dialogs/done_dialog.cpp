@@ -1,5 +1,7 @@
 #include "views/dialogs/done_dialog.h"
 
+#include "views/dialogs/dialog_frame.h"
+
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,15 +11,7 @@ namespace corvane {
 DoneDialog::DoneDialog(const QString& title, int width, const QMargins& contentMargins, QWidget* parent)
     : QDialog(parent)
     , content_(new QVBoxLayout) {
-    setWindowTitle(title);
-    setFixedWidth(width);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    content_->setContentsMargins(contentMargins);
-    content_->setSpacing(8);
-    layout->addLayout(content_);
+    QVBoxLayout* layout = frameDialog(*this, title, width, content_, contentMargins);
 
     auto* buttons = new QDialogButtonBox;
     buttons->setContentsMargins(16, 8, 16, 16);
