@@ -96,6 +96,12 @@ void AppState::rememberChoices() {
             prefs_.setSessionFollow(QString::fromStdString(project->path), sessionFollowProvider.get());
         }
     });
+    connect(&healthAutoRefreshProvider, &CellBase::changed, this, [this] {
+        if (const ProjectPtr& project = projectProvider.get()) {
+            prefs_.setHealthAutoRefresh(QString::fromStdString(project->path),
+                                        healthAutoRefreshProvider.get());
+        }
+    });
 }
 
 void AppState::restoreFilterChoices() {
@@ -105,6 +111,7 @@ void AppState::restoreFilterChoices() {
         return;
     }
     sessionFollowProvider.set(prefs_.sessionFollow(QString::fromStdString(project->path)));
+    healthAutoRefreshProvider.set(prefs_.healthAutoRefresh(QString::fromStdString(project->path)));
     if (const auto choices = prefs_.sessionFilterChoices(QString::fromStdString(project->path))) {
         sessionLogFilter.setOpenSlowError(choices->open, choices->slow, choices->error);
     }

@@ -83,6 +83,8 @@ public:
     // The current project's path mapping: the server's path that stands for the project folder
     // ("/app/"), empty for none. Read from the preferences on each project change, kept there when set.
     Cell<std::string> serverPathPrefixProvider;
+    // The health page's Auto-refresh switch, remembered per project.
+    Cell<bool> healthAutoRefreshProvider{false};
     // The endpoint catalogue of the connected server: empty at once without a connection, fetched
     // again whenever the connection changes. Created on first use, so nothing is fetched before a view
     // needs it.

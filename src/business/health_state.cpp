@@ -21,4 +21,10 @@ void HealthState::refresh() {
     }
 }
 
+void HealthState::refreshKeepingData() {
+    if (!app_.reconnectIfChanged()) {
+        healthDataProvider.refreshKeepingValue();
+    }
+}
+
 } // namespace corvane

@@ -32,6 +32,8 @@ public:
     // Fetches again; a project whose configuration was edited is connected anew first
     // (AppState::reconnectIfChanged).
     void refresh();
+    // The same, but what is shown stays until the answer replaces it (Auto-refresh).
+    void refreshKeepingData();
 
 private:
     AppState& app_;

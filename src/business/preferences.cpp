@@ -17,6 +17,7 @@ const QString kSessionFollowGroup = QStringLiteral("session_follow");
 const QString kEditorKind = QStringLiteral("editor/kind");
 const QString kEditorCustomCommand = QStringLiteral("editor/custom_command");
 const QString kServerPathPrefixGroup = QStringLiteral("editor_path_mapping");
+const QString kHealthAutoRefreshGroup = QStringLiteral("health_auto_refresh");
 
 // A project path as one key: the settings formats read '/' and '\\' as group separators.
 QString projectKey(const QString& projectPath, const QString& group = kSessionFilterGroup) {
@@ -189,6 +190,15 @@ void Preferences::setServerPathPrefix(const QString& projectPath, const QString&
     } else {
         settings_->setValue(projectKey(projectPath, kServerPathPrefixGroup), prefix);
     }
+    flush();
+}
+
+bool Preferences::healthAutoRefresh(const QString& projectPath) const {
+    return settings_->value(projectKey(projectPath, kHealthAutoRefreshGroup), false).toBool();
+}
+
+void Preferences::setHealthAutoRefresh(const QString& projectPath, bool on) {
+    settings_->setValue(projectKey(projectPath, kHealthAutoRefreshGroup), on);
     flush();
 }
 

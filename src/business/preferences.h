@@ -75,6 +75,10 @@ public:
     QString serverPathPrefix(const QString& projectPath) const;
     void setServerPathPrefix(const QString& projectPath, const QString& prefix);
 
+    // Health page: whether it refreshes by itself, per project (by its path); off when never stored.
+    bool healthAutoRefresh(const QString& projectPath) const;
+    void setHealthAutoRefresh(const QString& projectPath, bool on);
+
     QSettings& settings() { return *settings_; }
 
 private:

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace health_test {
 
@@ -42,6 +44,19 @@ public:
     int port() const { return server_.serverPort(); }
     const QList<QByteArray>& bodies() const { return bodies_; }
 
+    // While holding, requests are kept unanswered (a slow server) until release().
+    void hold() { holding_ = true; }
+    void release() {
+        holding_ = false;
+        const auto held = std::exchange(held_, {});
+        for (const auto& [socket, body] : held) {
+            if (socket) {
+                answer(socket, body);
+            }
+        }
+    }
+    qsizetype heldCount() const { return held_.size(); }
+
 private:
     void serve(QTcpSocket* socket) {
         QByteArray& buffer = pending_[socket];
@@ -59,6 +74,14 @@ private:
         const QByteArray body = buffer.mid(headerEnd + 4, bodyLength);
         pending_.remove(socket);
         bodies_ << body;
+        if (holding_) {
+            held_.append({QPointer<QTcpSocket>(socket), body});
+            return;
+        }
+        answer(socket, body);
+    }
+
+    void answer(QTcpSocket* socket, const QByteArray& body) {
         const QByteArray answer = handler_(body);
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
                       QByteArray::number(answer.size()) + "\r\nConnection: close\r\n\r\n" + answer);
@@ -69,6 +92,8 @@ private:
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> pending_;
     QList<QByteArray> bodies_;
+    bool holding_ = false;
+    QList<QPair<QPointer<QTcpSocket>, QByteArray>> held_;
 };
 
 // A server project folder whose insights server is 127.0.0.1:port with the given service secret.

@@ -1,3 +1,4 @@
+#include "business/health_auto_refresh.h"
 #include "extensions/formatters.h"
 #include "theme/desktop_colors.h"
 #include "views/charts/time_chart.h"
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QUuid>
 
@@ -733,6 +735,73 @@ private Q_SLOTS:
         chooseSpan(page, "1 year");
         QCOMPARE(state.healthDateRangeProvider.get(), HealthDateRange::oneYear());
         QVERIFY(!bar->zoomOutButton()->isEnabled());
+    }
+
+    // Auto-refresh: a fetch a set time after each answer, what is shown kept meanwhile, none while an
+    // answer is outstanding or the page is hidden; the switch is kept per project.
+    void autoRefresh() {
+        const Cluster cluster(kNow);
+        StandInServer server([&cluster](const QByteArray& body) { return cluster.answer(body); });
+        QTemporaryDir dir;
+        const QString path = writeProjectFor(dir.path(), server.port(), "test-secret");
+        const QString other = writeProjectFor(dir.path() + "/other", server.port(), "test-secret");
+        Fixture f;
+        AppState& state = f.start({path, other}, path);
+        auto page = std::make_unique<HealthViewer>(state, nullptr, [] { return kNow; });
+        HealthAutoRefresh& refresh = page->autoRefresh();
+        QCOMPARE(refresh.interval(), std::chrono::milliseconds(30'000));
+        state.healthDateRangeProvider.set(HealthDateRange::lastFiveDays());
+        QCOMPARE(refresh.interval(), std::chrono::milliseconds(3'600'000)); // the span's step
+        state.healthDateRangeProvider.set(HealthDateRange::lastHour());
+        refresh.setIntervalOverride(std::chrono::milliseconds(100));
+        page->resize(1000, 700);
+        page->show();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*page), 10000);
+        QVERIFY(!refresh.isWaiting()); // off
+
+        QToolButton* button = page->toolbar()->autoRefreshButton();
+        QCOMPARE(button->accessibleName(), QStringLiteral("Auto-refresh"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Refresh every 30 s"));
+        button->click();
+        QVERIFY(state.healthAutoRefreshProvider.get());
+        QVERIFY(refresh.isWaiting());
+
+        // A slow answer: the page keeps its tiles, and no second fetch starts before it comes.
+        server.hold();
+        QSignalSpy fetches(&refresh, &HealthAutoRefresh::fetchStarted);
+        QVERIFY(fetches.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(server.heldCount() == 1, 5000);
+        const qsizetype asked = server.bodies().size();
+        QVERIFY(page->health().healthDataProvider.get().hasData());
+        QCOMPARE(page->tiles().size(), 3);
+        QVERIFY(!refresh.isWaiting());
+        QVERIFY(!fetches.wait(400)); // four intervals, still one outstanding
+        QCOMPARE(server.bodies().size(), asked);
+        server.release();
+        QTRY_VERIFY_WITH_TIMEOUT(refresh.isWaiting(), 5000);
+        QVERIFY(fetches.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->health().healthDataProvider.busy(), 5000);
+
+        // Hidden, nothing is fetched; shown again, it goes on.
+        page->hide();
+        QVERIFY(refresh.isPaused());
+        const qsizetype hidden = server.bodies().size();
+        QVERIFY(!fetches.wait(400));
+        QCOMPARE(server.bodies().size(), hidden);
+        page->show();
+        QVERIFY(!refresh.isPaused());
+        QVERIFY(fetches.wait(5000));
+
+        // Per project, and a new page shows the switch as kept.
+        state.projectProvider.set(state.projectListProvider.get().back());
+        QVERIFY(!state.healthAutoRefreshProvider.get());
+        QVERIFY(!button->isChecked());
+        state.projectProvider.set(state.projectListProvider.get().front());
+        QVERIFY(state.healthAutoRefreshProvider.get());
+        page.reset();
+        HealthViewer again(state, nullptr, [] { return kNow; });
+        QVERIFY(again.toolbar()->autoRefreshButton()->isChecked());
+        state.healthAutoRefreshProvider.set(false);
     }
 
     void noProject() {

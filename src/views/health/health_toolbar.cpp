@@ -35,6 +35,7 @@ HealthToolbar::HealthToolbar(AppState& state, HealthState& health, HealthRangeHi
     , back_(new QToolButton)
     , forward_(new QToolButton)
     , zoomOut_(new QToolButton)
+    , autoRefresh_(new QToolButton)
     , span_(new QPushButton)
     , spanName_(new PlainLabel)
     , dropDown_(new PlainLabel) {
@@ -64,6 +65,15 @@ HealthToolbar::HealthToolbar(AppState& state, HealthState& health, HealthRangeHi
     connect(zoomOut_, &QToolButton::clicked, &history_, &HealthRangeHistory::zoomOut);
     connect(&history_, &HealthRangeHistory::changed, this, &HealthToolbar::showHistory);
     row->addStretch(1);
+    // A switch: its checked state is the cell's, whichever way it is changed (click, Space, a
+    // screen reader's Toggle).
+    textButton(autoRefresh_, QStringLiteral("Auto-refresh"), QString());
+    autoRefresh_->setCheckable(true);
+    autoRefresh_->setChecked(state_.healthAutoRefreshProvider.get());
+    connect(autoRefresh_, &QToolButton::toggled, this,
+            [this](bool on) { state_.healthAutoRefreshProvider.set(on); });
+    connect(&state_.healthAutoRefreshProvider, &CellBase::changed, this,
+            [this] { autoRefresh_->setChecked(state_.healthAutoRefreshProvider.get()); });
 
     // The span's name, space, then the drop-down indicator, in a button of fixed width.
     span_->setFixedWidth(kSpanButtonWidth);
@@ -94,6 +104,10 @@ void HealthToolbar::showSpan() {
     // 100 wide for the presets; a custom range's times need more.
     const int needed = 6 + spanName_->fontMetrics().horizontalAdvance(name) + 8 + kDropDownSize + 4;
     span_->setFixedWidth(std::max(kSpanButtonWidth, needed));
+    const int step = state_.healthDateRangeProvider.get().granularity;
+    autoRefresh_->setToolTip(step <= 1     ? QStringLiteral("Refresh every 30 s")
+                             : step < 1440 ? QStringLiteral("Refresh every hour")
+                                           : QStringLiteral("Refresh every day"));
 }
 
 void HealthToolbar::showHistory() {

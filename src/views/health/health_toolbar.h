@@ -28,6 +28,8 @@ public:
     QToolButton* backButton() const { return back_; }
     QToolButton* forwardButton() const { return forward_; }
     QToolButton* zoomOutButton() const { return zoomOut_; }
+    // The Auto-refresh switch (checkable).
+    QToolButton* autoRefreshButton() const { return autoRefresh_; }
     // The custom range dialog while it is open, else null.
     QWidget* customRangeDialog() const;
     void openCustomRange();
@@ -49,6 +51,7 @@ private:
     QToolButton* back_;
     QToolButton* forward_;
     QToolButton* zoomOut_;
+    QToolButton* autoRefresh_;
     QPushButton* span_;
     QLabel* spanName_;
     QLabel* dropDown_;

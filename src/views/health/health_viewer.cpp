@@ -1,6 +1,7 @@
 #include "views/health/health_viewer.h"
 
 #include "business/app_state.h"
+#include "business/health_auto_refresh.h"
 #include "business/health_range_history.h"
 #include "extensions/health_summary.h"
 #include "views/common/activity_indicator.h"
@@ -9,9 +10,12 @@
 #include "views/health/health_toolbar.h"
 #include "views/pages/error_page.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -21,6 +25,7 @@ HealthViewer::HealthViewer(AppState& state, QWidget* parent, HealthState::Clock 
     , state_(state)
     , health_(new HealthState(state, this, clock))
     , history_(new HealthRangeHistory(state.healthDateRangeProvider, clock, this))
+    , autoRefresh_(new HealthAutoRefresh(state, *health_, this))
     , toolbar_(new HealthToolbar(state, *health_, *history_))
     , body_(new QWidget) {
     setAccessibleName(QStringLiteral("Health"));
@@ -42,6 +47,7 @@ HealthViewer::HealthViewer(AppState& state, QWidget* parent, HealthState::Clock 
     shortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right), &HealthRangeHistory::forward);
     shortcut(QKeySequence(Qt::Key_Escape), &HealthRangeHistory::returnToPreset);
     showHealth();
+    updateAutoRefreshPause();
 }
 
 HealthViewer::~HealthViewer() = default;
@@ -59,6 +65,11 @@ QList<HealthTile*> HealthViewer::tiles() const {
 }
 
 void HealthViewer::showHealth() {
+    // An answer to Auto-refresh keeps the place the user scrolled to.
+    int scrolledTo = 0;
+    if (auto* old = qobject_cast<QScrollArea*>(content_.data())) {
+        scrolledTo = old->verticalScrollBar()->value();
+    }
     retireWidget(content_, body_->layout());
     tileColumn_ = nullptr;
     const AsyncValue<std::shared_ptr<const HealthData>>& health = health_->healthDataProvider.get();
@@ -89,6 +100,11 @@ void HealthViewer::showHealth() {
         tiles->addStretch(1);
         scroll->setWidget(tileColumn_);
         content_ = scroll;
+        if (scrolledTo > 0) {
+            // The range is known once the column is laid out in the area.
+            QTimer::singleShot(0, scroll,
+                               [scroll, scrolledTo] { scroll->verticalScrollBar()->setValue(scrolledTo); });
+        }
     }
     body_->layout()->addWidget(content_);
     // Hidden explicitly, a child would stay hidden when the page is shown later.
@@ -103,6 +119,43 @@ void HealthViewer::changeEvent(QEvent* event) {
         showHealth();
     }
     QWidget::changeEvent(event);
+}
+
+void HealthViewer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (watchedWindow_ != window()) {
+        if (watchedWindow_) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        // Minimising and blocking by a dialog arrive at the window, which may be the page itself.
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    updateAutoRefreshPause();
+}
+
+void HealthViewer::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateAutoRefreshPause();
+}
+
+bool HealthViewer::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowStateChange:
+    case QEvent::WindowBlocked:
+    case QEvent::WindowUnblocked:
+        updateAutoRefreshPause();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HealthViewer::updateAutoRefreshPause() {
+    // Nothing is fetched for charts nobody can see.
+    const QWidget* top = window();
+    autoRefresh_->setPaused(!isVisible() || top->isMinimized());
 }
 
 } // namespace corvane

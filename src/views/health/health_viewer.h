@@ -10,6 +10,7 @@ class QScrollArea;
 namespace corvane {
 
 class AppState;
+class HealthAutoRefresh;
 class HealthRangeHistory;
 class HealthTile;
 class HealthToolbar;
@@ -27,6 +28,7 @@ public:
     HealthState& health() { return *health_; }
     HealthToolbar* toolbar() const { return toolbar_; }
     HealthRangeHistory& history() { return *history_; }
+    HealthAutoRefresh& autoRefresh() { return *autoRefresh_; }
     // What is shown below the toolbar: an activity indicator, an error page or the tiles.
     QWidget* content() const { return content_; }
     // The tiles in their order (empty unless data is shown).
@@ -34,13 +36,19 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showHealth();
+    void updateAutoRefreshPause();
 
     AppState& state_;
     HealthState* health_;
     HealthRangeHistory* history_;
+    HealthAutoRefresh* autoRefresh_;
+    QPointer<QWidget> watchedWindow_;
     HealthToolbar* toolbar_;
     QWidget* body_;
     QPointer<QWidget> content_;
