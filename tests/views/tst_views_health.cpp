@@ -780,11 +780,11 @@ private Q_SLOTS:
         server.release();
         QTRY_VERIFY_WITH_TIMEOUT(refresh.isWaiting(), 5000);
         QVERIFY(fetches.wait(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(!page->health().healthDataProvider.busy(), 5000);
 
-        // Hidden, nothing is fetched; shown again, it goes on.
+        // Hidden, nothing is fetched (once a fetch under way has answered); shown again, it goes on.
         page->hide();
         QVERIFY(refresh.isPaused());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->health().healthDataProvider.busy(), 5000);
         const qsizetype hidden = server.bodies().size();
         QVERIFY(!fetches.wait(400));
         QCOMPARE(server.bodies().size(), hidden);
