@@ -22,12 +22,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <QUuid>
 
@@ -117,6 +119,22 @@ void chooseSpan(HealthViewer& page, const QString& name) {
     QVERIFY(item);
     item->trigger();
     menu->hide();
+}
+
+// One connection record and three checks at the latest minute for each of count servers.
+QByteArray manyServers(int count) {
+    auto result = std::make_shared<ServerHealthResult>();
+    const DateTime t = DateTime::utc(2024, 3, 5, 10, 36);
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "server-" + std::to_string(100000 + i);
+        result->connectionInfos.push_back(
+            std::const_pointer_cast<ServerHealthConnectionInfo>(connections(id, t, 3, 1)));
+        for (const char* name : {"corvane_cpu", "corvane_memory", "corvane_database"}) {
+            result->metrics.push_back(
+                std::const_pointer_cast<ServerHealthMetric>(reading(id, name, t, 0.25)));
+        }
+    }
+    return QByteArray::fromStdString(SerializationManager::encode(result));
 }
 
 int visibleBars(const TimeChart* chart) {
@@ -802,6 +820,49 @@ private Q_SLOTS:
         HealthViewer again(state, nullptr, [] { return kNow; });
         QVERIFY(again.toolbar()->autoRefreshButton()->isChecked());
         state.healthAutoRefreshProvider.set(false);
+    }
+
+    // An answer of 20,000 servers: the page shows the first tiles and offers the rest in batches,
+    // and the event loop keeps turning while it does.
+    void thousandsOfServers() {
+        const QByteArray answer = manyServers(20'000);
+        StandInServer server([&answer](const QByteArray&) { return answer; });
+        QTemporaryDir dir;
+        const QString path = writeProjectFor(dir.path(), server.port(), "test-secret");
+        Fixture f;
+        AppState& state = f.start({path}, path);
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer beat;
+        beat.setInterval(10);
+        connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+        });
+        HealthViewer page(state, nullptr, [] { return kNow; });
+        page.resize(1100, 800);
+        page.show();
+        clock.start();
+        beat.start();
+        QTRY_VERIFY_WITH_TIMEOUT(settled(page), 30000);
+        QVERIFY(page.health().healthDataProvider.get().hasData());
+        QCOMPARE(page.tiles().size(), qsizetype(HealthViewer::kTileBatch));
+        QCOMPARE(page.tiles()[0]->serverId(), QStringLiteral("server-100000"));
+        QCOMPARE(page.showMoreText(), QStringLiteral("Showing 50 of 20,000 servers"));
+        QPushButton* more = page.showMoreButton();
+        QVERIFY(more);
+        QCOMPARE(more->text(), QStringLiteral("Show 50 more"));
+        more->click();
+        QCOMPARE(page.tiles().size(), qsizetype(2 * HealthViewer::kTileBatch));
+        QCOMPARE(page.tiles()[50]->serverId(), QStringLiteral("server-100050"));
+        QTest::qWait(50);
+        qInfo("longest turn %lld ms over %lld ms", longestGap, clock.elapsed());
+        // The decode and regrouping of the whole answer run in one turn; building the tiles in
+        // batches keeps every turn short (124 ms measured here, mostly the decode).
+        QVERIFY2(longestGap < 600, qPrintable(QString::number(longestGap)));
     }
 
     void noProject() {

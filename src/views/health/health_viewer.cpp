@@ -5,6 +5,7 @@
 #include "business/health_range_history.h"
 #include "extensions/health_summary.h"
 #include "views/common/activity_indicator.h"
+#include "views/common/plain_label.h"
 #include "views/common/retire_widget.h"
 #include "views/health/health_tile.h"
 #include "views/health/health_toolbar.h"
@@ -12,11 +13,16 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -71,7 +77,11 @@ void HealthViewer::showHealth() {
         scrolledTo = old->verticalScrollBar()->value();
     }
     retireWidget(content_, body_->layout());
+    // A new answer for the same page keeps as many tiles as were shown.
+    const std::size_t keepShown = tileColumn_ != nullptr ? built_ : 0;
     tileColumn_ = nullptr;
+    moreRow_ = nullptr;
+    shownData_.reset();
     const AsyncValue<std::shared_ptr<const HealthData>>& health = health_->healthDataProvider.get();
     if (health.isLoading()) {
         content_ = new ActivityIndicator;
@@ -90,14 +100,24 @@ void HealthViewer::showHealth() {
         auto* tiles = new QVBoxLayout(tileColumn_);
         tiles->setContentsMargins(0, 0, 0, 0);
         tiles->setSpacing(0);
-        for (const std::string& serverId : healthTileOrder(data)) {
-            auto* tile = new HealthTile(data, serverId);
-            connect(tile, &HealthTile::rangeSelected, this, [this](DateTime start, DateTime end) {
-                state_.healthDateRangeProvider.set(HealthDateRange::custom(start, end));
-            });
-            tiles->addWidget(tile);
-        }
+        shownData_ = health.value();
+        order_ = healthTileOrder(data);
+        built_ = 0;
+        // The servers past the first batch wait for "Show more": a cluster of thousands would
+        // otherwise build every chart of every tile in one turn.
+        moreRow_ = new QWidget;
+        auto* more = new QHBoxLayout(moreRow_);
+        more->setContentsMargins(16, 8, 16, 16);
+        moreText_ = new PlainLabel;
+        moreButton_ = new QPushButton;
+        moreButton_->setAutoDefault(false);
+        connect(moreButton_, &QPushButton::clicked, this, [this] { addTiles(kTileBatch); });
+        more->addWidget(moreText_);
+        more->addStretch(1);
+        more->addWidget(moreButton_);
+        tiles->addWidget(moreRow_);
         tiles->addStretch(1);
+        addTiles(std::max(kTileBatch, keepShown));
         scroll->setWidget(tileColumn_);
         content_ = scroll;
         if (scrolledTo > 0) {
@@ -110,6 +130,42 @@ void HealthViewer::showHealth() {
     // Hidden explicitly, a child would stay hidden when the page is shown later.
     if (body_->isVisible()) {
         content_->show();
+    }
+}
+
+QPushButton* HealthViewer::showMoreButton() const {
+    return moreRow_ != nullptr && !moreRow_->isHidden() ? moreButton_ : nullptr;
+}
+
+QString HealthViewer::showMoreText() const {
+    return showMoreButton() != nullptr ? moreText_->text() : QString();
+}
+
+void HealthViewer::addTiles(std::size_t count) {
+    if (tileColumn_ == nullptr || !shownData_) {
+        return;
+    }
+    auto* tiles = static_cast<QVBoxLayout*>(tileColumn_->layout());
+    const std::size_t until = std::min(order_.size(), built_ + count);
+    for (; built_ < until; ++built_) {
+        auto* tile = new HealthTile(*shownData_, order_[built_]);
+        connect(tile, &HealthTile::rangeSelected, this, [this](DateTime start, DateTime end) {
+            state_.healthDateRangeProvider.set(HealthDateRange::custom(start, end));
+        });
+        // Before the "Show more" row and the stretch.
+        tiles->insertWidget(static_cast<int>(built_), tile);
+    }
+    const std::size_t rest = order_.size() - built_;
+    moreRow_->setVisible(rest > 0);
+    if (rest > 0) {
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        moreText_->setText(QStringLiteral("Showing ") + english.toString(qulonglong(built_)) +
+                           QStringLiteral(" of ") + english.toString(qulonglong(order_.size())) +
+                           QStringLiteral(" servers"));
+        moreButton_->setText(QStringLiteral("Show ") +
+                             english.toString(qulonglong(std::min(rest, kTileBatch))) +
+                             QStringLiteral(" more"));
+        moreButton_->setAccessibleName(moreButton_->text());
     }
 }
 

@@ -5,6 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QPushButton;
 class QScrollArea;
 
 namespace corvane {
@@ -33,6 +39,11 @@ public:
     QWidget* content() const { return content_; }
     // The tiles in their order (empty unless data is shown).
     QList<HealthTile*> tiles() const;
+    // Tiles are built this many at a time; the rest wait for the "Show more" button.
+    static constexpr std::size_t kTileBatch = 50;
+    // The "Show N more" button while servers remain unshown, else null.
+    QPushButton* showMoreButton() const;
+    QString showMoreText() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -43,6 +54,7 @@ protected:
 private:
     void showHealth();
     void updateAutoRefreshPause();
+    void addTiles(std::size_t count);
 
     AppState& state_;
     HealthState* health_;
@@ -53,6 +65,12 @@ private:
     QWidget* body_;
     QPointer<QWidget> content_;
     QWidget* tileColumn_ = nullptr;
+    std::shared_ptr<const HealthData> shownData_;
+    std::vector<std::string> order_;
+    std::size_t built_ = 0;
+    QWidget* moreRow_ = nullptr;
+    QLabel* moreText_ = nullptr;
+    QPushButton* moreButton_ = nullptr;
 };
 
 } // namespace corvane
