@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace corvane;
 using namespace test_support;
 
@@ -69,8 +71,13 @@ private Q_SLOTS:
         now = DateTime::utc(2024, 3, 5, 11, 0, 0);
         state.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.healthDataProvider), 10000);
-        // The hour span is one request; a longer one asks for the last hour too, for the verdict.
-        QCOMPARE(server.bodies(),
+        // The hour span is one request; a longer one asks for the last hour too, for the verdict, at
+        // the same time (so the two of one fetch may arrive in either order).
+        std::vector<std::string> bodies = server.bodies();
+        QCOMPARE(bodies.size(), std::size_t(5));
+        std::sort(bodies.begin() + 1, bodies.begin() + 3);
+        std::sort(bodies.begin() + 3, bodies.end());
+        QCOMPARE(bodies,
                  (std::vector<std::string>{request("2024-03-05T09:37:00.000Z", "2024-03-05T10:37:00.000Z"),
                                            request("2024-02-29T11:00:00.000Z", "2024-03-05T11:00:00.000Z"),
                                            request("2024-03-05T09:37:00.000Z", "2024-03-05T10:37:00.000Z"),
