@@ -177,4 +177,11 @@ AsyncCell<ProtocolInfo>& AppState::protocolInfoProvider() {
     return *protocolInfoProvider_;
 }
 
+LogSettingsActivity& AppState::logSettingsActivity() {
+    if (!logSettingsActivity_) {
+        logSettingsActivity_ = std::make_unique<LogSettingsActivity>(*this);
+    }
+    return *logSettingsActivity_;
+}
+
 } // namespace corvane

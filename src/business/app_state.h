@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/config_handler.h"
+#include "business/log_settings_activity.h"
 #include "business/main_navigation.h"
 #include "business/project.h"
 #include "business/project_list_state.h"
@@ -104,6 +105,10 @@ public:
     // relative to: the connection's project root, else the current project's path, else empty.
     std::string projectRoot() const;
 
+    // The log settings calls and temporary changes of the run: they outlive the dialog that started
+    // them. Created on first use.
+    LogSettingsActivity& logSettingsActivity();
+
 private:
     std::shared_ptr<ConfigHandler> connectProject();
     // The health span and, per project, the session filter's Open / Slow / Error choices are read
@@ -118,6 +123,7 @@ private:
     ProjectPtr initialProject_;
     bool shouldShowProjectManager_;
     std::unique_ptr<AsyncCell<ProtocolInfo>> protocolInfoProvider_;
+    std::unique_ptr<LogSettingsActivity> logSettingsActivity_;
 };
 
 } // namespace corvane

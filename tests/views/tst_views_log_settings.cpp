@@ -1,22 +1,29 @@
+#include "extensions/runtime_settings_extension.h"
 #include "protocol/service/runtime_settings.h"
 #include "views/common/error_container.h"
 #include "views/dialogs/log_settings_dialog.h"
+#include "views/dialogs/log_settings_list_delegate.h"
+#include "views/dialogs/log_settings_list_model.h"
+#include "views/dialogs/log_settings_list_view.h"
 #include "views/dialogs/log_settings_override_dialog.h"
 #include "views/logs/log_viewer.h"
 #include "views/logs/session_log_filter_panel.h"
 #include "views/logs/session_log_table.h"
+#include "views/navigation/log_settings_status.h"
 
 #include "sample_server_process.h"
 #include "view_test_support.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
+#include <QToolTip>
 #include <QUuid>
 
 #include <functional>
@@ -79,33 +86,49 @@ QLineEdit* field(const QWidget* root, const QString& name) {
 QComboBox* levelBox(const QWidget* root) {
     return visibleChild<QComboBox>(root, [](QComboBox* b) { return b->accessibleName() == "Log level"; });
 }
-// A row of the list on the left, found by its text.
-QAbstractButton* listRow(const QWidget* root, const QString& text) {
-    return visibleChild<QAbstractButton>(root, [&](QAbstractButton* b) {
-        return b->text() == text && !qobject_cast<QPushButton*>(b) && !qobject_cast<QCheckBox*>(b);
-    });
+LogSettingsListView* listView(const QWidget* root) {
+    return visibleChild<LogSettingsListView>(root, [](LogSettingsListView*) { return true; });
+}
+// A row of the list on the left, found by its text; invalid when it is not listed.
+QModelIndex listRow(const QWidget* root, const QString& text) {
+    LogSettingsListView* view = listView(root);
+    if (!view) {
+        return {};
+    }
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+// Clicks the row's text, as a user picks it.
+void clickRow(const QWidget* root, const QString& text) {
+    LogSettingsListView* view = listView(root);
+    const QModelIndex index = listRow(root, text);
+    QVERIFY2(view && index.isValid(), qPrintable(text));
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 // The rows of the list and its headers, top to bottom.
 QStringList listTexts(const QWidget* root) {
-    QList<QWidget*> items;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        const bool row = qobject_cast<QAbstractButton*>(w) && !qobject_cast<QPushButton*>(w) &&
-                         !qobject_cast<QCheckBox*>(w) && !qobject_cast<QToolButton*>(w);
-        auto* label = qobject_cast<QLabel*>(w);
-        const bool header = label && label->text().endsWith(" overrides");
-        if (w->isVisible() && (row || header)) {
-            items << w;
-        }
-    }
-    std::sort(items.begin(), items.end(), [root](QWidget* a, QWidget* b) {
-        return a->mapTo(root, QPoint()).y() < b->mapTo(root, QPoint()).y();
-    });
+    LogSettingsListView* view = listView(root);
     QStringList texts;
-    for (QWidget* w : items) {
-        texts << (qobject_cast<QLabel*>(w) ? "# " + static_cast<QLabel*>(w)->text()
-                                           : static_cast<QAbstractButton*>(w)->text());
+    for (int row = 0; view && row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        const bool header = !(index.flags() & Qt::ItemIsSelectable);
+        texts << (header ? "# " : "") + index.data().toString();
     }
     return texts;
+}
+// The pointer over a point of the list: the hover event Qt sends to the viewport. Synthetic pointer
+// moves of the offscreen platform do not reliably produce it.
+void hoverList(LogSettingsListView* view, const QPoint& at) {
+    QHoverEvent move(QEvent::HoverMove, at, view->viewport()->mapToGlobal(at), QPointF(-1, -1));
+    QApplication::sendEvent(view->viewport(), &move);
+}
+// The close mark of a row, where the delegate draws it.
+QPoint closeMarkOf(LogSettingsListView* view, const QModelIndex& index) {
+    return LogSettingsRowGeometry::of(view->visualRect(index),
+                                      index.data(LogSettingsListModel::KindRole).toInt())
+        .closeMark.center();
 }
 
 // What a screen reader announces for the control. On Linux a drop-down's accessible name is its
@@ -122,18 +145,6 @@ QString accessibleName(QWidget* w) {
         return {};
     }
     return iface->text(QAccessible::Name);
-}
-
-// The pointer enters (or leaves) a widget: the events Qt sends on hovering. Synthetic pointer moves
-// of the offscreen platform do not reliably produce them.
-void hover(QWidget* onto) {
-    const QPointF at = QRectF(onto->rect()).center();
-    QEnterEvent enter(at, onto->mapTo(onto->window(), at), onto->mapToGlobal(at));
-    QApplication::sendEvent(onto, &enter);
-}
-void unhover(QWidget* from) {
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(from, &leave);
 }
 
 // The field of a LogSettings by its record name.
@@ -224,10 +235,10 @@ private Q_SLOTS:
 
         LogSettingsDialog* dialog = open(state, parent);
         QVERIFY(dialog && dialog->loadedSettings());
-        QVERIFY(listRow(dialog, "Global"));
+        QVERIFY(listRow(dialog, "Global").isValid());
         QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Info"));
         chooseLevel(levelBox(dialog), "Error");
-        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
+        clickRow(dialog, "order");
         QTRY_VERIFY(checkBox(dialog, "Log all sessions") &&
                     checkBox(dialog, "Log all sessions")->isChecked());
         QTest::mouseClick(checkBox(dialog, "Log all sessions"), Qt::LeftButton);
@@ -241,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(dialog && dialog->loadedSettings());
         QCOMPARE(dialog->selectedOverride(), nullptr);
         QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Error"));
-        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
+        clickRow(dialog, "order");
         QTRY_VERIFY(field(dialog, "Slow query duration (ms)"));
         QCOMPARE(field(dialog, "Slow query duration (ms)")->text(), QStringLiteral("250"));
         QVERIFY(!checkBox(dialog, "Log all sessions")->isChecked());
@@ -256,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(dialog && dialog->loadedSettings());
         QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order",
                                                  "# Method overrides", "product.search"}));
-        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
+        clickRow(dialog, "order");
         QTRY_VERIFY(checkBox(dialog, "Log all sessions"));
         QVERIFY(!checkBox(dialog, "Log all sessions")->isChecked());
         // Esc acts as Cancel.
@@ -282,13 +293,12 @@ private Q_SLOTS:
         server.start({"--fail-status", "500", "--delay-ms", "300"});
         QVERIFY(server.running());
         QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
-        // While the call runs: every button off, and neither Esc nor closing the window ends it.
-        for (const char* text : {"Save", "Cancel", "Add Override", "Clear Logs"}) {
+        // While the call runs nothing starts a second one, and Cancel stays (see closingLetsCallsGoOn).
+        for (const char* text : {"Save", "Add Override", "Clear Logs"}) {
             QVERIFY2(!button(dialog, text)->isEnabled(), text);
         }
-        QTest::keyClick(dialog, Qt::Key_Escape);
-        dialog->close();
-        QVERIFY(dialog->isVisible());
+        QVERIFY(button(dialog, "Cancel")->isEnabled());
+        QVERIFY(dialog->isBusy());
         // A dialog that closed on the failure would be gone: watched, so that the test fails rather
         // than crashes then.
         const QPointer<LogSettingsDialog> watched(dialog);
@@ -450,8 +460,8 @@ private Q_SLOTS:
         parent.show();
         LogSettingsDialog* dialog = open(state, parent);
         QVERIFY(dialog && dialog->loadedSettings());
-        QTest::mouseClick(listRow(dialog, select), Qt::LeftButton);
-        QTRY_VERIFY(listRow(dialog, select) && listRow(dialog, select)->isVisible());
+        clickRow(dialog, select);
+        QTRY_COMPARE(listView(dialog)->currentIndex(), listRow(dialog, select));
         const std::shared_ptr<LogSettings> edited = dialog->selectedOverride()
                                                         ? dialog->selectedOverride()->logSettings
                                                         : dialog->loadedSettings()->logSettings;
@@ -562,35 +572,297 @@ private Q_SLOTS:
         QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order", "product",
                                                  "# Method overrides", "cart.get", "product.search"}));
 
-        // Deleting the selected override shows the global settings.
-        QAbstractButton* product = listRow(dialog, "product");
-        QTest::mouseClick(product, Qt::LeftButton);
+        // Deleting the selected override with its close mark shows the global settings. The mark is
+        // drawn only while the pointer is over the row.
+        LogSettingsListView* view = listView(dialog);
+        clickRow(dialog, "product");
         QTRY_COMPARE(dialog->selectedOverride()->endpoint, std::optional<std::string>("product"));
-        QToolButton* close = product->findChild<QToolButton*>();
-        QVERIFY(close);
-        QCOMPARE(accessibleName(close), QStringLiteral("Remove override product"));
-        QVERIFY(!close->isVisible());
-        hover(product);
-        QVERIFY(close->isVisible());
-        QVERIFY(product->rect().contains(close->geometry()));
-        unhover(product);
-        QVERIFY(!close->isVisible());
-        hover(product);
-        QTest::mouseClick(close, Qt::LeftButton);
+        const QPoint mark = closeMarkOf(view, listRow(dialog, "product"));
+        QVERIFY(view->visualRect(listRow(dialog, "product")).contains(mark));
+        auto markPixels = [&] {
+            return view->viewport()->grab(QRect(mark - QPoint(6, 6), QSize(12, 12))).toImage();
+        };
+        hoverList(view, view->visualRect(listRow(dialog, "order")).center());
+        const QImage unmarked = markPixels();
+        hoverList(view, mark);
+        QTRY_VERIFY(markPixels() != unmarked);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, mark);
         QTRY_COMPARE(listTexts(dialog), (QStringList{"Global", "# Endpoint overrides", "order",
                                                      "# Method overrides", "cart.get", "product.search"}));
         QCOMPARE(dialog->selectedOverride(), nullptr);
         QCOMPARE(levelBox(dialog)->currentText(), QStringLiteral("Info")); // the global level
         QCOMPARE(settings->logSettingsOverrides.size(), std::size_t(3));
 
-        // "Global" has no close mark; without endpoint overrides their header goes.
-        QVERIFY(!listRow(dialog, "Global")->findChild<QToolButton*>());
-        QAbstractButton* order = listRow(dialog, "order");
-        hover(order);
-        QTRY_VERIFY(order->findChild<QToolButton*>()->isVisible());
-        QTest::mouseClick(order->findChild<QToolButton*>(), Qt::LeftButton);
+        // "Global" has no close mark: a click at its right end only selects it.
+        const QModelIndex global = listRow(dialog, "Global");
+        QVERIFY(LogSettingsRowGeometry::of(view->visualRect(global),
+                                           global.data(LogSettingsListModel::KindRole).toInt())
+                    .closeMark.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(view->viewport()->width() - 18, view->visualRect(global).center().y()));
+        QCOMPARE(listTexts(dialog).size(), 6);
+        // Without endpoint overrides their header goes.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, closeMarkOf(view, listRow(dialog, "order")));
         QTRY_COMPARE(listTexts(dialog),
                      (QStringList{"Global", "# Method overrides", "cart.get", "product.search"}));
+    }
+
+    // Up/Down move between "Global" and the overrides, stepping over the headers; Enter goes to the
+    // editor without saving; Delete removes the current override, never "Global"; Esc closes.
+    void keyboard() {
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        QWidget parent;
+        parent.show();
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        LogSettingsListView* view = listView(dialog);
+        QAbstractItemModelTester tester(view->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(!view->tabKeyNavigation());
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(view->currentIndex(), listRow(dialog, "Global"));
+
+        QTest::keyClick(view, Qt::Key_Down);
+        QVERIFY(dialog->selectedOverride());
+        QCOMPARE(QString::fromStdString(displayName(*dialog->selectedOverride())), QStringLiteral("order"));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(QString::fromStdString(displayName(*dialog->selectedOverride())),
+                 QStringLiteral("product.search"));
+        QCOMPARE(view->currentIndex(), listRow(dialog, "product.search"));
+        QTest::keyClick(view, Qt::Key_Down); // the last row stays
+        QCOMPARE(view->currentIndex(), listRow(dialog, "product.search"));
+        QTest::keyClick(view, Qt::Key_Up);
+        QCOMPARE(QString::fromStdString(displayName(*dialog->selectedOverride())), QStringLiteral("order"));
+
+        // Enter: into the editor of the current row; the dialog stays open and nothing was sent.
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(levelBox(dialog) && levelBox(dialog)->hasFocus());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isBusy());
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Method overrides", "product.search"}));
+        QCOMPARE(dialog->selectedOverride(), nullptr);
+        QCOMPARE(view->currentIndex(), listRow(dialog, "Global"));
+        QTest::keyClick(view, Qt::Key_Delete); // on "Global": nothing
+        QCOMPARE(listTexts(dialog), (QStringList{"Global", "# Method overrides", "product.search"}));
+        QCOMPARE(dialog->loadedSettings()->logSettingsOverrides.size(), std::size_t(1));
+
+        const QPointer<LogSettingsDialog> watched(dialog);
+        QTest::keyClick(view, Qt::Key_Escape);
+        QVERIFY(closes(watched));
+    }
+
+    // A screen reader or any automation changes controls through accessible actions and text, which
+    // emit no click: the settings follow all the same.
+    void accessibleActions_data() {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");         // empty: the Toggle action
+        QTest::addColumn<QStringList>("expected"); // "RECORD-FIELD|NUMBER"
+        QTest::newRow("all sessions ticks its two")
+            << "Global"
+            << "Log all sessions"
+            << "" << QStringList{"logAllSessions|1", "logFailedSessions|1", "logSlowSessions|1"};
+        QTest::newRow("slow queries off") << "Global"
+                                          << "Log slow queries"
+                                          << "" << QStringList{"logSlowQueries|0", "logAllQueries|0"};
+        QTest::newRow("streaming of an endpoint override")
+            << "order"
+            << "Continuous stream logging"
+            << "" << QStringList{"logStreamingSessionsContinuously|0"};
+        QTest::newRow("failed sessions of a method override") << "product.search"
+                                                              << "Log failed sessions"
+                                                              << "" << QStringList{"logFailedSessions|0"};
+        QTest::newRow("duration set as text") << "Global"
+                                              << "Slow query duration (ms)"
+                                              << "1500" << QStringList{"slowQueryDuration|1.5"};
+        QTest::newRow("letters set as text write nothing") << "Global"
+                                                           << "Slow session duration (ms)"
+                                                           << "12a" << QStringList{"slowSessionDuration|1"};
+    }
+    void accessibleActions() {
+        QFETCH(QString, select);
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        QWidget parent;
+        parent.show();
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        clickRow(dialog, select);
+        QTRY_COMPARE(listView(dialog)->currentIndex(), listRow(dialog, select));
+        const std::shared_ptr<LogSettings> edited = dialog->selectedOverride()
+                                                        ? dialog->selectedOverride()->logSettings
+                                                        : dialog->loadedSettings()->logSettings;
+        QWidget* target = text.isEmpty() ? static_cast<QWidget*>(checkBox(dialog, control))
+                                         : static_cast<QWidget*>(field(dialog, control));
+        QVERIFY2(target, qPrintable(control));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(iface);
+        if (text.isEmpty()) {
+            QAccessibleActionInterface* actions = iface->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        } else {
+            QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+            QVERIFY(editable);
+            editable->replaceText(0, iface->textInterface()->characterCount(), text);
+        }
+        for (const QString& expectation : expected) {
+            QCOMPARE(settingsValue(*edited, expectation.section('|', 0, 0)),
+                     expectation.section('|', 1).toDouble());
+        }
+    }
+
+    // A new override below the visible part is scrolled into sight; a long name is cut with an
+    // ellipsis and shown whole in its tooltip; the editor's labels keep to one line.
+    void longListsAndNames() {
+        Fixture f;
+        AppState& state = f.start({shared_->project()}, shared_->project());
+        QWidget parent;
+        parent.show();
+        LogSettingsDialog* dialog = open(state, parent);
+        QVERIFY(dialog && dialog->loadedSettings());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        LogSettingsListView* view = listView(dialog);
+        for (int i = 0; i < 16; ++i) {
+            dialog->addOverride(QString("endpoint%1").arg(i, 2, 10, QChar('0')).toStdString(), std::nullopt);
+        }
+        const auto fullyShown = [view](const QModelIndex& index) {
+            return view->viewport()->rect().contains(view->visualRect(index));
+        };
+        QVERIFY(!fullyShown(listRow(dialog, "Global")));
+        dialog->addOverride("zeta", std::string("last"));
+        QCOMPARE(listTexts(dialog).last(), QStringLiteral("zeta.last"));
+        QVERIFY(fullyShown(listRow(dialog, "zeta.last")));
+        QCOMPARE(view->currentIndex(), listRow(dialog, "zeta.last"));
+        dialog->addOverride("aardvark", std::nullopt);
+        QVERIFY(fullyShown(listRow(dialog, "aardvark")));
+
+        const QString longName = "a_very_long_endpoint_name_for_the_list.and_an_even_longer_method_name";
+        dialog->addOverride(longName.section('.', 0, 0).toStdString(),
+                            longName.section('.', 1).toStdString());
+        const QModelIndex longRow = listRow(dialog, longName);
+        QVERIFY(fullyShown(longRow));
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = view->visualRect(longRow);
+        QVERIFY(LogSettingsListDelegate::isElided(option, longRow));
+        option.rect = view->visualRect(listRow(dialog, "order"));
+        QVERIFY(!LogSettingsListDelegate::isElided(option, listRow(dialog, "order")));
+        const auto tipAt = [view](const QModelIndex& index) {
+            const QPoint at = view->visualRect(index).center() - QPoint(40, 0);
+            QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &help);
+        };
+        tipAt(longRow);
+        QTRY_COMPARE(QToolTip::text(), longName);
+        QVERIFY(saveScreenshot(*dialog, "log_settings_long_list-light"));
+        tipAt(listRow(dialog, "order"));
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        for (const QString& text :
+             {QStringLiteral("Slow session duration (ms)"), QStringLiteral("Slow query duration (ms)"),
+              QStringLiteral("Log level:")}) {
+            QLabel* label = visibleLabel(dialog, text);
+            QVERIFY2(label, qPrintable(text));
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            QVERIFY(!label->wordWrap());
+            QWidget* buddy = label->buddy();
+            QVERIFY(buddy);
+            // The control beside it is not cut by the editor's edge.
+            const QWidget* viewport = buddy->parentWidget()->parentWidget();
+            QVERIFY2(buddy->mapTo(viewport, QPoint(buddy->width(), 0)).x() <= viewport->width(),
+                     qPrintable(text));
+        }
+    }
+
+    // Saving and clearing never hold the dialog: Cancel and Esc close it while a slow call runs, the
+    // call goes on, and how it ended is shown in the window's status bar.
+    void closingLetsCallsGoOn_data() {
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<bool>("fail");
+        QTest::addColumn<bool>("byEscape");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("save, Esc, saved")
+            << false << false << true << "Log settings of shop_server (development) saved";
+        QTest::newRow("save, Cancel, failed") << false << true << false << "Saving failed: ";
+        QTest::newRow("clear, Esc, cleared")
+            << true << false << true << "Logs of shop_server (development) cleared";
+        QTest::newRow("clear, Cancel, failed") << true << true << false << "Clearing the logs failed: ";
+    }
+    void closingLetsCallsGoOn() {
+        QFETCH(bool, clear);
+        QFETCH(bool, fail);
+        QFETCH(bool, byEscape);
+        QFETCH(QString, outcome);
+        ServerProject server;
+        QVERIFY(server.running());
+        Fixture f;
+        AppState& state = f.start({server.project()}, server.project());
+        LogViewer page(state);
+        page.resize(1000, 700);
+        page.show();
+        auto rows = [&page] { return page.table() ? page.table()->model()->rowCount() : -1; };
+        QTRY_VERIFY_WITH_TIMEOUT(rows() > 0, 10000);
+        LogSettingsStatus status(state);
+        QVERIFY(status.text().isEmpty());
+
+        QTest::mouseClick(button(page.filterPanel(), "Log Settings"), Qt::LeftButton);
+        auto* dialog = page.findChild<LogSettingsDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->loadedSettings(), 10000);
+        chooseLevel(levelBox(dialog), "Warning");
+        // Slow from here on: each call takes 1.5 s.
+        server.start(fail ? QStringList{"--delay-ms", "1500", "--fail-status", "500"}
+                          : QStringList{"--delay-ms", "1500"});
+        QVERIFY(server.running());
+        if (clear) {
+            QTest::mouseClick(button(dialog, "Clear Logs"), Qt::LeftButton);
+            QDialog* confirm = nullptr;
+            QTRY_VERIFY((confirm = visibleChild<QDialog>(
+                             dialog, [](QDialog* d) { return d->windowTitle() == "Clear Logs"; })));
+            QTest::mouseClick(button(confirm, "Clear"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
+        }
+        QVERIFY(dialog->isBusy());
+        QVERIFY(button(dialog, "Cancel")->isEnabled());
+        QVERIFY(!button(dialog, "Save")->isEnabled());
+        const QPointer<LogSettingsDialog> watched(dialog);
+        if (byEscape) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(button(dialog, "Cancel"), Qt::LeftButton);
+        }
+        QVERIFY(closes(watched));
+        QCOMPARE(state.logSettingsActivity().latestOutcomeProvider.get().number,
+                 std::uint64_t(0)); // still running
+        QTRY_VERIFY_WITH_TIMEOUT(status.text().startsWith(outcome), 10000);
+        QCOMPARE(status.accessibleName(), status.text());
+        if (fail) {
+            QVERIFY2(status.text().contains("statusCode = 500"), qPrintable(status.text()));
+        }
+        if (clear) {
+            // The sessions behind reload after a clear that worked, even with the dialog gone.
+            if (!fail) {
+                QTRY_COMPARE_WITH_TIMEOUT(rows(), 0, 10000);
+            }
+            return;
+        }
+        if (!fail) {
+            // What the closed dialog sent is on the server (a restart would forget it: same server).
+            LogSettingsDialog* again = open(state, page);
+            QVERIFY(again && again->loadedSettings());
+            QCOMPARE(levelBox(again)->currentText(), QStringLiteral("Warning"));
+        }
     }
 
     void overrideEditor() {
@@ -731,11 +1003,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCOMPARE(dialog->width(), 600);
         QVERIFY(saveScreenshot(*dialog, "log_settings_global" + suffix));
-        QTest::mouseClick(listRow(dialog, "order"), Qt::LeftButton);
-        hover(listRow(dialog, "order"));
-        QTRY_VERIFY(listRow(dialog, "order")->findChild<QToolButton*>()->isVisible());
+        clickRow(dialog, "order");
+        hoverList(listView(dialog), closeMarkOf(listView(dialog), listRow(dialog, "order")));
         QVERIFY(saveScreenshot(*dialog, "log_settings_endpoint_override" + suffix));
-        QTest::mouseClick(listRow(dialog, "product.search"), Qt::LeftButton);
+        clickRow(dialog, "product.search");
         QTRY_VERIFY(checkBox(dialog, "Continuous stream logging") &&
                     !checkBox(dialog, "Continuous stream logging")->isEnabled());
         QVERIFY(saveScreenshot(*dialog, "log_settings_method_override" + suffix));
@@ -768,16 +1039,16 @@ private Q_SLOTS:
         parent.show();
         LogSettingsDialog* dialog = open(state, parent);
         QVERIFY(dialog && dialog->loadedSettings());
-        QTest::mouseClick(listRow(dialog, "product.search"), Qt::LeftButton);
+        clickRow(dialog, "product.search");
         QTRY_VERIFY(dialog->selectedOverride());
 
         QStringList names;
         for (QWidget* w : dialog->findChildren<QWidget*>()) {
             if (!(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
-                  qobject_cast<QLineEdit*>(w))) {
+                  qobject_cast<QLineEdit*>(w) || qobject_cast<QListView*>(w))) {
                 continue;
             }
-            if (!w->isVisible() && !qobject_cast<QToolButton*>(w)) {
+            if (!w->isVisible()) {
                 continue; // editors of an earlier selection waiting for deletion
             }
             const QString name = accessibleName(w);
@@ -785,13 +1056,26 @@ private Q_SLOTS:
             names << name;
         }
         for (const char* expected :
-             {"Global", "order", "product.search", "Remove override order", "Remove override product.search",
-              "Log level:", "Log all sessions", "Log failed sessions", "Log slow sessions",
-              "Slow session duration (ms)", "Continuous stream logging", "Log all queries",
-              "Log failed queries", "Log slow queries", "Slow query duration (ms)", "Add Override",
-              "Clear Logs", "Cancel", "Save"}) {
+             {"Settings to edit", "Log level:", "Log all sessions", "Log failed sessions",
+              "Log slow sessions", "Slow session duration (ms)", "Continuous stream logging",
+              "Log all queries", "Log failed queries", "Log slow queries", "Slow query duration (ms)",
+              "Add Override", "Clear Logs", "Cancel", "Save"}) {
             QVERIFY2(names.contains(expected), expected);
         }
+        // The rows as a screen reader reads them: what each is and whether it is the one edited.
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(listView(dialog));
+        QVERIFY(list);
+        QStringList rows;
+        for (int i = 0; i < list->childCount(); ++i) {
+            rows << list->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(rows, (QStringList{"Global settings, not selected", "Endpoint overrides",
+                                    "Endpoint override order, not selected", "Method overrides",
+                                    "Method override product.search, selected"}));
+        clickRow(dialog, "Global");
+        QTRY_COMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("Global settings, selected"));
+        QCOMPARE(list->child(4)->text(QAccessible::Name),
+                 QStringLiteral("Method override product.search, not selected"));
         QVERIFY(button(dialog, "Save")->isDefault());
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/log_settings_activity.h"
 #include "business/runtime_settings_state.h"
 #include "protocol/service/log_settings_override.h"
 #include "state/cell.h"
@@ -14,22 +15,26 @@
 #include <string>
 
 class QPushButton;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace corvane {
 
 class AppState;
 class ConfigHandler;
+class LogSettingsListModel;
+class LogSettingsListView;
 
 // "Log Settings": edits the connected server's runtime log settings in place (the global settings and
 // the endpoint and method overrides) and saves them back whole; "Clear Logs" deletes every stored log
 // on the server after a confirmation. Every opening fetches the settings anew with "Global" selected,
-// so closing without saving discards the edits.
+// so closing without saving discards the edits. A save or clear never holds the dialog: Cancel and
+// Esc close it while the call goes on, and the window's status bar tells how it ended.
 class LogSettingsDialog : public QDialog {
     Q_OBJECT
 public:
     // onLogsCleared runs after the server has cleared its logs, so that the sessions behind the dialog
-    // are fetched again.
+    // are fetched again (also when the dialog was closed meanwhile).
     LogSettingsDialog(AppState& state, std::function<void()> onLogsCleared, QWidget* parent = nullptr);
     ~LogSettingsDialog() override;
 
@@ -39,30 +44,30 @@ public:
     const std::shared_ptr<LogSettingsOverride>& selectedOverride() const {
         return overrideSelectionProvider_.get();
     }
+    LogSettingsListView* list() const { return list_; }
+    // True while a save or clear started here waits for the server.
+    bool isBusy() const { return busyProvider_.get(); }
 
-public Q_SLOTS:
-    // Ignored while a call to the server runs: its outcome is shown here.
-    void reject() override;
+    // Selects the override of this endpoint and method, made with the defaults when there is none.
+    void addOverride(const std::string& endpoint, const std::optional<std::string>& method);
+    void deleteOverride(const std::shared_ptr<LogSettingsOverride>& override);
 
 private:
-    class OverrideList;
-    class LogSettingsPI;
-
     void showSettingsState();
     void showEditor();
     void updateButtons();
     void showCallError(const QString& text);
 
     void openOverrideEditor();
-    void addOverride(const std::string& endpoint, const std::optional<std::string>& method);
-    void deleteOverride(const std::shared_ptr<LogSettingsOverride>& override);
     void clearLogs();
     void save();
-
-    static QCoro::Task<> saveSettings(QPointer<LogSettingsDialog> self, std::shared_ptr<ConfigHandler> config,
-                                      std::shared_ptr<RuntimeSettings> settings);
-    static QCoro::Task<> clearAllLogs(QPointer<LogSettingsDialog> self,
-                                      std::shared_ptr<ConfigHandler> config);
+    void start(LogSettingsActivity::Call call);
+    // Runs the call through the run's activity, so that it outlives the dialog; the dialog, if still
+    // open, shows a failure and closes after a successful save.
+    static QCoro::Task<> runCall(QPointer<LogSettingsDialog> self, QPointer<LogSettingsActivity> activity,
+                                 LogSettingsActivity::Call call, std::shared_ptr<ConfigHandler> config,
+                                 std::shared_ptr<RuntimeSettings> settings,
+                                 std::function<void()> onLogsCleared);
 
     AppState& state_;
     std::function<void()> onLogsCleared_;
@@ -72,11 +77,13 @@ private:
     // True while Save or Clear Logs waits for the server.
     Cell<bool> busyProvider_{false};
 
-    QWidget* content_;
-    QVBoxLayout* contentLayout_;
-    QWidget* shown_ = nullptr;
-    OverrideList* list_ = nullptr;
-    QWidget* editorHolder_ = nullptr;
+    QStackedWidget* content_;
+    QWidget* loading_;
+    QWidget* errorPage_ = nullptr;
+    QWidget* panes_;
+    LogSettingsListModel* model_;
+    LogSettingsListView* list_;
+    QVBoxLayout* editorLayout_;
     QWidget* editor_ = nullptr;
     QWidget* callError_ = nullptr;
     QVBoxLayout* callErrorLayout_;

@@ -10,6 +10,7 @@
 #include "views/common/plain_label.h"
 #include "views/dialogs/project_manager_dialog.h"
 #include "views/navigation/appearance_menu.h"
+#include "views/navigation/log_settings_status.h"
 #include "views/navigation/main_shortcuts.h"
 
 #include <QAbstractItemView>
@@ -48,6 +49,8 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     row->addWidget(projectName_);
     row->addSpacing(16);
     row->addWidget(unencryptedSecret_);
+    row->addSpacing(16);
+    row->addWidget(new LogSettingsStatus(state_));
     row->addStretch(1);
     auto* appearance = new QToolButton;
     appearance->setText(QStringLiteral("Appearance"));
