@@ -202,6 +202,65 @@ void Preferences::setHealthAutoRefresh(const QString& projectPath, bool on) {
     flush();
 }
 
+namespace {
+const QString kLogSettingsRevertGroup = QStringLiteral("log_settings_reverts");
+
+QString revertKey(const QString& projectPath, const QString& runMode) {
+    return projectKey(projectPath, kLogSettingsRevertGroup) + u'|' + runMode;
+}
+} // namespace
+
+QList<Preferences::LogSettingsRevert> Preferences::logSettingsReverts() const {
+    QList<LogSettingsRevert> out;
+    // Another process (corvane-cli, a second window) may have changed them since.
+    settings_->sync();
+    settings_->beginGroup(kLogSettingsRevertGroup);
+    const QStringList keys = settings_->childGroups();
+    for (const QString& key : keys) {
+        settings_->beginGroup(key);
+        LogSettingsRevert r;
+        r.projectPath = settings_->value(QStringLiteral("project_path")).toString();
+        r.projectName = settings_->value(QStringLiteral("project_name")).toString();
+        r.runMode = settings_->value(QStringLiteral("run_mode")).toString();
+        r.raisedAtMs = settings_->value(QStringLiteral("raised_at_ms")).toLongLong();
+        if (settings_->contains(QStringLiteral("revert_at_ms"))) {
+            r.revertAtMs = settings_->value(QStringLiteral("revert_at_ms")).toLongLong();
+        }
+        r.before = settings_->value(QStringLiteral("before")).toByteArray();
+        r.after = settings_->value(QStringLiteral("after")).toByteArray();
+        r.summary = settings_->value(QStringLiteral("summary")).toString();
+        settings_->endGroup();
+        // A half-written entry (no path or settings) is of no use to anyone: skipped, not guessed.
+        if (!r.projectPath.isEmpty() && !r.runMode.isEmpty() && !r.before.isEmpty() && !r.after.isEmpty()) {
+            out.append(r);
+        }
+    }
+    settings_->endGroup();
+    return out;
+}
+
+void Preferences::setLogSettingsRevert(const LogSettingsRevert& r) {
+    settings_->remove(revertKey(r.projectPath, r.runMode));
+    settings_->beginGroup(revertKey(r.projectPath, r.runMode));
+    settings_->setValue(QStringLiteral("project_path"), r.projectPath);
+    settings_->setValue(QStringLiteral("project_name"), r.projectName);
+    settings_->setValue(QStringLiteral("run_mode"), r.runMode);
+    settings_->setValue(QStringLiteral("raised_at_ms"), r.raisedAtMs);
+    if (r.revertAtMs) {
+        settings_->setValue(QStringLiteral("revert_at_ms"), *r.revertAtMs);
+    }
+    settings_->setValue(QStringLiteral("before"), r.before);
+    settings_->setValue(QStringLiteral("after"), r.after);
+    settings_->setValue(QStringLiteral("summary"), r.summary);
+    settings_->endGroup();
+    flush();
+}
+
+void Preferences::removeLogSettingsRevert(const QString& projectPath, const QString& runMode) {
+    settings_->remove(revertKey(projectPath, runMode));
+    flush();
+}
+
 void Preferences::flush() {
     settings_->sync();
 }

@@ -79,6 +79,24 @@ public:
     bool healthAutoRefresh(const QString& projectPath) const;
     void setHealthAutoRefresh(const QString& projectPath, bool on);
 
+    // Temporary log settings changes still to be put back, one per project (by its path) and run
+    // mode. Runtime settings carry no secret; nothing else is kept here.
+    struct LogSettingsRevert {
+        QString projectPath;
+        QString projectName;
+        QString runMode;
+        qint64 raisedAtMs = 0;
+        std::optional<qint64> revertAtMs; // none: until the user reverts
+        QByteArray before;                // the settings before the change, as compact JSON
+        QByteArray after;                 // the settings the change saved
+        QString summary;                  // "Debug logging on order"
+        bool operator==(const LogSettingsRevert&) const = default;
+    };
+    QList<LogSettingsRevert> logSettingsReverts() const;
+    // Replaces the revert of the same project and run mode.
+    void setLogSettingsRevert(const LogSettingsRevert& revert);
+    void removeLogSettingsRevert(const QString& projectPath, const QString& runMode);
+
     QSettings& settings() { return *settings_; }
 
 private:

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     corvane::cli::CliContext context{std::cin,  std::cout,
                                      std::cerr, corvane::readProcessEnvironment(),
-                                     {},        std::filesystem::current_path()};
+                                     {},        std::filesystem::current_path(),
+                                     {}};
     return corvane::cli::runCli(arguments, context);
 }

@@ -34,13 +34,43 @@ bool accepts(const std::string& command, std::string_view option) {
     if (option == "--package" || option == "--full") {
         return command == "trace";
     }
+    if (option == "--set" || option == "--for" || option == "--revert") {
+        return command == "settings";
+    }
     return false;
 }
 
 bool takesValue(std::string_view option) {
     return option == "--project" || option == "--run-mode" || option == "--endpoint" ||
            option == "--method" || option == "--range" || option == "--package" || option == "--search" ||
-           option == "--before";
+           option == "--before" || option == "--set" || option == "--for";
+}
+
+// "90s", "15m", "1h", "2h30m": a positive whole number of seconds, minutes or hours, or several.
+std::optional<long long> parseDurationMs(const std::string& text) {
+    long long total = 0;
+    std::size_t i = 0;
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    while (i < text.size()) {
+        long long number = 0;
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 6) {
+            number = number * 10 + (text[i] - '0');
+            ++i;
+        }
+        if (i == start || i == text.size()) {
+            return std::nullopt;
+        }
+        const char unit = text[i++];
+        const long long scale = unit == 's' ? 1'000 : unit == 'm' ? 60'000 : unit == 'h' ? 3'600'000 : 0;
+        if (scale == 0) {
+            return std::nullopt;
+        }
+        total += number * scale;
+    }
+    return total > 0 ? std::optional<long long>(total) : std::nullopt;
 }
 
 } // namespace
@@ -78,7 +108,8 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
         const bool global = option == "--project" || option == "--run-mode";
         if (!global) {
             const bool known =
-                accepts("sessions", option) || accepts("health", option) || accepts("trace", option);
+                accepts("sessions", option) || accepts("health", option) || accepts("trace", option) ||
+                accepts("settings", option);
             if (!known) {
                 throw UsageError("Unknown option: " + option);
             }
@@ -147,7 +178,25 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
             options.package = *value;
         } else if (option == "--full") {
             options.full = true;
+        } else if (option == "--set") {
+            if (value->find('=') == std::string::npos || value->front() == '=') {
+                throw UsageError("--set takes PATH=VALUE (global.logLevel=debug), not " + *value);
+            }
+            options.sets.push_back(*value);
+        } else if (option == "--for") {
+            options.forMs = parseDurationMs(*value);
+            if (!options.forMs) {
+                throw UsageError("--for takes a duration such as 15m, 1h or 4h, not " + *value);
+            }
+        } else if (option == "--revert") {
+            options.revert = true;
         }
+    }
+    if (options.forMs && options.sets.empty()) {
+        throw UsageError("--for applies to --set");
+    }
+    if (options.revert && (!options.sets.empty() || options.json)) {
+        throw UsageError("--revert stands alone");
     }
     if (options.command.empty() && !options.help && !options.version) {
         throw UsageError("No command given");
@@ -183,6 +232,13 @@ std::string CliOptions::usage() {
            "                              session ids; a session failed through a stream message or a\n"
            "                              query counts under that entry's error\n"
            "  settings [--json]           the server's runtime log settings\n"
+           "  settings --set PATH=VALUE [--set ...] [--for DURATION]\n"
+           "                              change settings (global.logLevel=debug, order.logAllSessions=true,\n"
+           "                              product.search.slowQueryDuration=0.5); with --for (15m, 1h, 4h)\n"
+           "                              they are put back after that long by the GUI (at its next start\n"
+           "                              when it is not running), or by the next --for or --revert\n"
+           "  settings --revert           put back the project's temporary change now, leaving fields that\n"
+           "                              someone else changed since\n"
            "  clear-logs                  delete every stored session log\n"
            "  endpoints                   the endpoints and their methods\n"
            "  health [--range hour|5days|year] [--json]\n"

@@ -32,6 +32,9 @@ struct CliOptions {
     std::string range = "hour";         // health: hour, 5days or year
     std::optional<std::string> package; // trace
     bool full = false;                  // trace
+    std::vector<std::string> sets;      // settings --set PATH=VALUE, in order
+    std::optional<long long> forMs;     // settings --for DURATION: put back after that long
+    bool revert = false;                // settings --revert
 
     // The arguments after the program name. Global options may also follow the command. Throws
     // UsageError naming the offending argument.

@@ -3,6 +3,8 @@
 #include "business/config_handler.h"
 #include "business/failure_kind.h"
 #include "business/health_fetch.h"
+#include "business/log_settings_reverts.h"
+#include "business/preferences.h"
 #include "business/project_store.h"
 #include "business/protocol_info_loader.h"
 #include "business/session_log_fetch.h"
@@ -11,9 +13,12 @@
 #include "client/call/service_key_manager.h"
 #include "corvane_version.h"
 #include "extensions/health_date_range.h"
+#include "extensions/log_settings_revert.h"
 #include "extensions/repeated_queries.h"
 #include "extensions/session_search.h"
 #include "protocol/service/endpoints/client.h"
+
+#include <QDateTime>
 
 #include <filesystem>
 #include <iostream>
@@ -51,6 +56,100 @@ Connection connect(const CliOptions& options, const CliContext& context) {
         context.err << ConfigHandler::unencryptedSecretWarning(terminalText(*host)) << std::endl;
     }
     return connection;
+}
+
+std::unique_ptr<Preferences> openPreferences(const CliContext& context) {
+    return context.preferencesFile.empty() ? std::make_unique<Preferences>()
+                                           : std::make_unique<Preferences>(QString::fromStdString(context.preferencesFile));
+}
+
+std::optional<Preferences::LogSettingsRevert> pendingRevert(Preferences& prefs, const QString& path,
+                                                            const QString& runMode) {
+    for (const Preferences::LogSettingsRevert& r : prefs.logSettingsReverts()) {
+        if (r.projectPath == path && r.runMode == runMode) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+// Puts the revert back and forgets it; the line says what was done.
+QCoro::Task<> putBack(EndpointInsights& insights, Preferences& prefs, Preferences::LogSettingsRevert revert,
+                      std::ostream& out) {
+    const LogSettingsRevertDone done = co_await putBackLogSettings(insights, revert);
+    prefs.removeLogSettingsRevert(revert.projectPath, revert.runMode);
+    out << revertDoneMessage(revert, done, QDateTime::currentMSecsSinceEpoch()).toStdString() << "\n";
+}
+
+// settings, settings --set [--for], settings --revert. Only the last two open the preferences, where
+// the pending reverts are kept with the GUI's; a temporary change whose time is up is put back first.
+QCoro::Task<> settingsCommand(const CliOptions& options, CliContext& context, const Connection& connection) {
+    EndpointInsights& insights = connection.config->client().insights;
+    if (options.sets.empty() && !options.revert) {
+        const std::shared_ptr<RuntimeSettings> settings = co_await insights.getRuntimeSettings();
+        context.out << (options.json ? settings->toString() + "\n" : formatRuntimeSettings(*settings));
+        co_return;
+    }
+    if (!options.revert && !options.forMs) {
+        std::shared_ptr<RuntimeSettings> edited = co_await insights.getRuntimeSettings();
+        std::string said;
+        for (const std::string& set : options.sets) {
+            const std::size_t equals = set.find('=');
+            applyLogSetting(*edited, set.substr(0, equals), set.substr(equals + 1));
+            said += (said.empty() ? "" : ", ") + set;
+        }
+        co_await insights.setRuntimeSettings(edited);
+        context.out << "Saved " << said << " on " << connection.project->name << " (" << options.runMode << ")\n";
+        co_return;
+    }
+    const std::unique_ptr<Preferences> prefs = openPreferences(context);
+    const QString path = QString::fromStdString(connection.project->path);
+    const QString mode = QString::fromStdString(options.runMode);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    std::optional<Preferences::LogSettingsRevert> pending = pendingRevert(*prefs, path, mode);
+    if (pending && (options.revert || (pending->revertAtMs && *pending->revertAtMs <= now))) {
+        co_await putBack(insights, *prefs, *pending, context.out);
+        pending.reset();
+    } else if (options.revert) {
+        throw Error("No temporary log settings change of " + connection.project->name + " (" + options.runMode +
+                    ") to put back");
+    }
+    if (options.revert) {
+        co_return;
+    }
+    std::shared_ptr<RuntimeSettings> edited = co_await insights.getRuntimeSettings();
+    std::string said;
+    for (const std::string& set : options.sets) {
+        const std::size_t equals = set.find('=');
+        applyLogSetting(*edited, set.substr(0, equals), set.substr(equals + 1));
+        said += (said.empty() ? "" : ", ") + set;
+    }
+    const std::string label = connection.project->name + " (" + options.runMode + ")";
+    Preferences* store = prefs.get();
+    // On top of a temporary change still on: back to what was there before the first.
+    const std::function<void(const Preferences::LogSettingsRevert&)> keep =
+        [store, pending](const Preferences::LogSettingsRevert& made) {
+            Preferences::LogSettingsRevert revert = made;
+            if (pending) {
+                revert.before = pending->before;
+                revert.raisedAtMs = pending->raisedAtMs;
+            }
+            store->setLogSettingsRevert(revert);
+        };
+    const QString name = QString::fromStdString(connection.project->name);
+    const std::optional<qint64> forMs = *options.forMs;
+    try {
+        co_await saveLogSettingsFor(insights, edited, path, name, mode, now, forMs, keep);
+    } catch (...) {
+        // Not saved: nothing new to put back.
+        if (pending) {
+            store->setLogSettingsRevert(*pending);
+        } else {
+            store->removeLogSettingsRevert(path, mode);
+        }
+        throw;
+    }
+    context.out << "Saved " << said << " on " << label << " for " << spokenDuration(*forMs).toStdString() << "\n";
 }
 
 const HealthDateRange& rangeNamed(const std::string& name) {
@@ -105,8 +204,7 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
         context.out << (options.json ? formatFailureGroupsJson(groups, sessions)
                                      : formatFailureGroups(groups, sessions));
     } else if (options.command == "settings") {
-        const std::shared_ptr<RuntimeSettings> settings = co_await insights.getRuntimeSettings();
-        context.out << (options.json ? settings->toString() + "\n" : formatRuntimeSettings(*settings));
+        co_await settingsCommand(options, context, connection);
     } else if (options.command == "clear-logs") {
         co_await insights.clearAllLogs();
         context.out << "Cleared all logs\n";

@@ -22,6 +22,9 @@ struct CliContext {
     // The directory the program started in: a relative --project and the source paths of "trace"
     // are taken against it, whatever a connection does to the working directory.
     std::filesystem::path startDirectory;
+    // The preferences file holding the pending reverts of temporary settings changes, shared with
+    // the GUI; empty for the user's own store (where the GUI keeps its preferences).
+    std::string preferencesFile;
 };
 
 // Exit statuses of a run.
