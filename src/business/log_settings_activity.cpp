@@ -72,11 +72,13 @@ std::optional<Preferences::LogSettingsRevert> LogSettingsActivity::currentPendin
     if (!project) {
         return std::nullopt;
     }
-    return pendingOf(QString::fromStdString(project->path), QString::fromStdString(app_.runModeProvider.get()));
+    return pendingOf(QString::fromStdString(project->path),
+                     QString::fromStdString(app_.runModeProvider.get()));
 }
 
-QCoro::Task<LogSettingsActivity::Outcome> LogSettingsActivity::run(Call call, std::shared_ptr<ConfigHandler> config,
-                                                                   std::shared_ptr<RuntimeSettings> settings) {
+QCoro::Task<LogSettingsActivity::Outcome>
+LogSettingsActivity::run(Call call, std::shared_ptr<ConfigHandler> config,
+                         std::shared_ptr<RuntimeSettings> settings) {
     // Named before the call: the project may change while it runs.
     const std::string label = currentProjectLabel();
     const QPointer<LogSettingsActivity> self(this);
@@ -97,9 +99,11 @@ QCoro::Task<LogSettingsActivity::Outcome> LogSettingsActivity::run(Call call, st
     outcome.call = call;
     outcome.ok = !failure;
     if (call == Call::clearLogs) {
-        outcome.text = failure ? "Clearing the logs failed: " + errorText(failure) : "Logs of " + label + " cleared";
+        outcome.text =
+            failure ? "Clearing the logs failed: " + errorText(failure) : "Logs of " + label + " cleared";
     } else {
-        outcome.text = failure ? "Saving failed: " + errorText(failure) : "Log settings of " + label + " saved";
+        outcome.text =
+            failure ? "Saving failed: " + errorText(failure) : "Log settings of " + label + " saved";
     }
     if (self) {
         self->announce(call, outcome.ok, outcome.text);
@@ -108,9 +112,9 @@ QCoro::Task<LogSettingsActivity::Outcome> LogSettingsActivity::run(Call call, st
     co_return outcome;
 }
 
-QCoro::Task<LogSettingsActivity::Outcome> LogSettingsActivity::saveForAWhile(std::shared_ptr<ConfigHandler> config,
-                                                                             std::shared_ptr<RuntimeSettings> edited,
-                                                                             std::optional<qint64> forMs) {
+QCoro::Task<LogSettingsActivity::Outcome>
+LogSettingsActivity::saveForAWhile(std::shared_ptr<ConfigHandler> config,
+                                   std::shared_ptr<RuntimeSettings> edited, std::optional<qint64> forMs) {
     const std::string label = currentProjectLabel();
     const ProjectPtr project = app_.projectProvider.get();
     const QString path = project ? QString::fromStdString(project->path) : QString();
@@ -126,20 +130,21 @@ QCoro::Task<LogSettingsActivity::Outcome> LogSettingsActivity::saveForAWhile(std
     // Named, not a temporary: g++ 12 frees temporaries handed to a co_awaited call twice.
     const std::function<void(const Preferences::LogSettingsRevert&)> keep =
         [&prefs, &kept, earlier](const Preferences::LogSettingsRevert& made) {
-        Preferences::LogSettingsRevert revert = made;
-        if (earlier) {
-            revert.before = earlier->before;
-            revert.raisedAtMs = earlier->raisedAtMs;
-        }
-        prefs.setLogSettingsRevert(revert);
-        kept = true;
-    };
+            Preferences::LogSettingsRevert revert = made;
+            if (earlier) {
+                revert.before = earlier->before;
+                revert.raisedAtMs = earlier->raisedAtMs;
+            }
+            prefs.setLogSettingsRevert(revert);
+            kept = true;
+        };
     std::exception_ptr failure;
     try {
         if (!config || !project) {
             throw ConfigNotSet();
         }
-        co_await saveLogSettingsFor(config->client().insights, edited, path, name, mode, startedAt, forMs, keep);
+        co_await saveLogSettingsFor(config->client().insights, edited, path, name, mode, startedAt, forMs,
+                                    keep);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -156,7 +161,8 @@ QCoro::Task<LogSettingsActivity::Outcome> LogSettingsActivity::saveForAWhile(std
     outcome.ok = !failure;
     outcome.text = failure ? "Saving failed: " + errorText(failure)
                            : "Log settings of " + label + " saved" +
-                                 (forMs ? " for " + spokenDuration(*forMs).toStdString() : std::string(" until you revert"));
+                                 (forMs ? " for " + spokenDuration(*forMs).toStdString()
+                                        : std::string(" until you revert"));
     if (self) {
         self->reloadPending();
         self->announce(outcome.call, outcome.ok, outcome.text);
@@ -165,7 +171,8 @@ QCoro::Task<LogSettingsActivity::Outcome> LogSettingsActivity::saveForAWhile(std
     co_return outcome;
 }
 
-std::shared_ptr<ConfigHandler> LogSettingsActivity::connectionFor(const QString& projectPath, const QString& runMode) {
+std::shared_ptr<ConfigHandler> LogSettingsActivity::connectionFor(const QString& projectPath,
+                                                                  const QString& runMode) {
     const ProjectPtr& project = app_.projectProvider.get();
     if (project && QString::fromStdString(project->path) == projectPath &&
         QString::fromStdString(app_.runModeProvider.get()) == runMode && app_.projectConfigProvider.get()) {
@@ -207,12 +214,14 @@ QCoro::Task<> LogSettingsActivity::putBack(Preferences::LogSettingsRevert revert
     self->puttingBack_.remove(key);
     if (failure) {
         self->announce(Call::revert, false,
-                       "Could not put back the logging settings of " + revertProjectLabel(revert).toStdString() +
-                           ": " + errorText(failure) + "; trying again at the next check");
+                       "Could not put back the logging settings of " +
+                           revertProjectLabel(revert).toStdString() + ": " + errorText(failure) +
+                           "; trying again at the next check");
         co_return;
     }
     // Only the revert that was put back goes: one saved anew meanwhile stays.
-    const std::optional<Preferences::LogSettingsRevert> stored = self->pendingOf(revert.projectPath, revert.runMode);
+    const std::optional<Preferences::LogSettingsRevert> stored =
+        self->pendingOf(revert.projectPath, revert.runMode);
     if (stored && stored->after == revert.after) {
         self->app_.preferences().removeLogSettingsRevert(revert.projectPath, revert.runMode);
         self->reloadPending();
@@ -269,7 +278,8 @@ void LogSettingsActivity::keepForGood(const QString& projectPath, const QString&
     }
     app_.preferences().removeLogSettingsRevert(projectPath, runMode);
     reloadPending();
-    announce(Call::revert, true, "Logging settings of " + revertProjectLabel(*revert).toStdString() + " kept as they are");
+    announce(Call::revert, true,
+             "Logging settings of " + revertProjectLabel(*revert).toStdString() + " kept as they are");
 }
 
 } // namespace corvane

@@ -63,8 +63,8 @@ public:
 
     // Saves the edited settings for a while (none: until reverted), after reading what the server
     // held before; the revert is kept at once.
-    QCoro::Task<Outcome> saveForAWhile(std::shared_ptr<ConfigHandler> config, std::shared_ptr<RuntimeSettings> edited,
-                                       std::optional<qint64> forMs);
+    QCoro::Task<Outcome> saveForAWhile(std::shared_ptr<ConfigHandler> config,
+                                       std::shared_ptr<RuntimeSettings> edited, std::optional<qint64> forMs);
 
     // Every pending revert, of every project; kept in the preferences.
     Cell<QList<Preferences::LogSettingsRevert>> pendingRevertsProvider;
@@ -89,7 +89,8 @@ Q_SIGNALS:
 private:
     void announce(Call call, bool ok, std::string text);
     void reloadPending();
-    std::optional<Preferences::LogSettingsRevert> pendingOf(const QString& projectPath, const QString& runMode) const;
+    std::optional<Preferences::LogSettingsRevert> pendingOf(const QString& projectPath,
+                                                            const QString& runMode) const;
     std::shared_ptr<ConfigHandler> connectionFor(const QString& projectPath, const QString& runMode);
     QCoro::Task<> putBack(Preferences::LogSettingsRevert revert);
     QCoro::Task<> checkAll();

@@ -72,7 +72,8 @@ QString revertDoneMessage(const Preferences::LogSettingsRevert& revert, const Lo
         for (const std::string& name : done.leftAlone) {
             names << QString::fromStdString(name);
         }
-        text += QStringLiteral("; left as someone else changed them meanwhile: ") + names.join(QStringLiteral(", "));
+        text += QStringLiteral("; left as someone else changed them meanwhile: ") +
+                names.join(QStringLiteral(", "));
     }
     return text;
 }

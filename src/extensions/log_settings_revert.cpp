@@ -39,7 +39,8 @@ Field boolField(const char* name, bool LogSettings::*member) {
                 } else if (value == "false") {
                     s.*member = false;
                 } else {
-                    throw ArgumentError(std::string(name) + " takes true or false, not \"" + std::string(value) + "\"");
+                    throw ArgumentError(std::string(name) + " takes true or false, not \"" +
+                                        std::string(value) + "\"");
                 }
             }};
 }
@@ -63,7 +64,8 @@ const std::vector<Field>& fields() {
         std::vector<Field> t;
         t.push_back({"logLevel",
                      [](const LogSettings& s) {
-                         return std::string(EnumTraits<LogLevel>::names[static_cast<std::size_t>(s.logLevel)]);
+                         return std::string(
+                             EnumTraits<LogLevel>::names[static_cast<std::size_t>(s.logLevel)]);
                      },
                      [](LogSettings& s, std::string_view value) {
                          const auto& names = EnumTraits<LogLevel>::names;
@@ -79,7 +81,8 @@ const std::vector<Field>& fields() {
         t.push_back(boolField("logAllSessions", &LogSettings::logAllSessions));
         t.push_back(boolField("logAllQueries", &LogSettings::logAllQueries));
         t.push_back(boolField("logSlowSessions", &LogSettings::logSlowSessions));
-        t.push_back(boolField("logStreamingSessionsContinuously", &LogSettings::logStreamingSessionsContinuously));
+        t.push_back(
+            boolField("logStreamingSessionsContinuously", &LogSettings::logStreamingSessionsContinuously));
         t.push_back(boolField("logSlowQueries", &LogSettings::logSlowQueries));
         t.push_back(boolField("logFailedSessions", &LogSettings::logFailedSessions));
         t.push_back(boolField("logFailedQueries", &LogSettings::logFailedQueries));
@@ -216,7 +219,8 @@ std::shared_ptr<RuntimeSettings> runtimeSettingsFromText(std::string_view text) 
 std::string logSettingsChangeSummary(const RuntimeSettings& before, const RuntimeSettings& after) {
     // One phrase per place the change touched, global first, then overrides by key.
     std::vector<std::string> phrases;
-    const auto describe = [&phrases](const LogSettings* from, const LogSettings& to, const std::string& where) {
+    const auto describe = [&phrases](const LogSettings* from, const LogSettings& to,
+                                     const std::string& where) {
         if (!from || from->logLevel != to.logLevel) {
             phrases.push_back(levelWord(to.logLevel) + " logging on " + where);
         } else if (!sameFields(*from, to)) {
@@ -281,7 +285,8 @@ LogSettingsRevertPlan planLogSettingsRevert(const RuntimeSettings& before, const
         }
     };
     revertFlag(before.logServiceCalls, after.logServiceCalls, result.logServiceCalls, "logServiceCalls");
-    revertFlag(before.logMalformedCalls, after.logMalformedCalls, result.logMalformedCalls, "logMalformedCalls");
+    revertFlag(before.logMalformedCalls, after.logMalformedCalls, result.logMalformedCalls,
+               "logMalformedCalls");
 
     const auto was = overridesByKey(before);
     const auto set = overridesByKey(after);

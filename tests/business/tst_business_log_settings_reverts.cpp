@@ -67,8 +67,8 @@ struct Run {
             prefs.setCurrentProjectPath(current);
         }
         std::ostringstream out;
-        app = std::make_unique<AppState>(prefs, loadStartupState(prefs, {}, out, QDir::tempPath().toStdString()),
-                                         nullptr);
+        app = std::make_unique<AppState>(
+            prefs, loadStartupState(prefs, {}, out, QDir::tempPath().toStdString()), nullptr);
         activity().setClock([this] { return now; });
     }
     LogSettingsActivity& activity() { return app->logSettingsActivity(); }
@@ -96,8 +96,10 @@ bool send(AppState& app, std::shared_ptr<RuntimeSettings> settings) {
     return QTest::qWaitFor([&] { return done; }, 10000);
 }
 
-QString level(const std::shared_ptr<RuntimeSettings>& s, const std::optional<std::string>& endpoint = std::nullopt) {
-    const LogSettings* l = endpoint ? getOverride(*s, endpoint, std::nullopt)->logSettings.get() : s->logSettings.get();
+QString level(const std::shared_ptr<RuntimeSettings>& s,
+              const std::optional<std::string>& endpoint = std::nullopt) {
+    const LogSettings* l =
+        endpoint ? getOverride(*s, endpoint, std::nullopt)->logSettings.get() : s->logSettings.get();
     return QString::fromStdString(*logSettingsFieldValue(*l, "logLevel"));
 }
 
@@ -108,7 +110,8 @@ bool raiseGlobal(Run& run, std::optional<qint64> forMs) {
     applyLogSetting(*edited, "global.logLevel", "debug");
     const std::uint64_t before = run.activity().latestOutcomeProvider.get().number;
     run.activity().saveForAWhile(run.app->projectConfigProvider.get(), edited, forMs);
-    return QTest::qWaitFor([&] { return run.activity().latestOutcomeProvider.get().number > before; }, 10000) &&
+    return QTest::qWaitFor([&] { return run.activity().latestOutcomeProvider.get().number > before; },
+                           10000) &&
            run.activity().latestOutcomeProvider.get().ok;
 }
 
@@ -213,8 +216,9 @@ private Q_SLOTS:
         const auto after = serverSettings(*run.app);
         QCOMPARE(level(after), QStringLiteral("error"));
         QCOMPARE(after->logSettings->logAllQueries, false);
-        QVERIFY2(latest(run).endsWith("15 min after they were raised; left as someone else changed them meanwhile: "
-                                      "global.logLevel"),
+        QVERIFY2(latest(run).endsWith(
+                     "15 min after they were raised; left as someone else changed them meanwhile: "
+                     "global.logLevel"),
                  qPrintable(latest(run)));
     }
 
@@ -229,8 +233,9 @@ private Q_SLOTS:
         run.now += 2 * kHour;
         run.activity().checkReverts();
         QTRY_VERIFY_WITH_TIMEOUT(latest(run).startsWith("Could not put back"), 15000);
-        QVERIFY2(latest(run).startsWith("Could not put back the logging settings of shop_server (development): "),
-                 qPrintable(latest(run)));
+        QVERIFY2(
+            latest(run).startsWith("Could not put back the logging settings of shop_server (development): "),
+            qPrintable(latest(run)));
         QVERIFY(latest(run).endsWith("; trying again at the next check"));
         QVERIFY(!run.activity().latestOutcomeProvider.get().ok);
         QVERIFY(run.activity().currentPendingRevert()); // never dropped
@@ -257,10 +262,12 @@ private Q_SLOTS:
         const QString path = server.project();
         QVERIFY(raiseGlobal(run, 15 * 60'000));
         run.activity().extend(path, "development", kHour);
-        QCOMPARE(run.activity().currentPendingRevert()->revertAtMs, std::optional<qint64>(run.now + 75 * 60'000));
+        QCOMPARE(run.activity().currentPendingRevert()->revertAtMs,
+                 std::optional<qint64>(run.now + 75 * 60'000));
         run.activity().keepForGood(path, "development");
         QVERIFY(!run.activity().currentPendingRevert());
-        QCOMPARE(latest(run), QStringLiteral("Logging settings of shop_server (development) kept as they are"));
+        QCOMPARE(latest(run),
+                 QStringLiteral("Logging settings of shop_server (development) kept as they are"));
         run.now += 2 * kHour;
         run.activity().checkReverts();
         QCOMPARE(level(serverSettings(*run.app)), QStringLiteral("debug")); // kept
@@ -271,7 +278,8 @@ private Q_SLOTS:
         QVERIFY(send(*run.app, warning));
         QVERIFY(raiseGlobal(run, std::nullopt));
         QCOMPARE(run.activity().currentPendingRevert()->revertAtMs, std::nullopt);
-        QCOMPARE(latest(run), QStringLiteral("Log settings of shop_server (development) saved until you revert"));
+        QCOMPARE(latest(run),
+                 QStringLiteral("Log settings of shop_server (development) saved until you revert"));
         run.now += 100 * kHour;
         run.activity().checkReverts();
         QVERIFY(run.activity().currentPendingRevert());
@@ -292,7 +300,8 @@ private Q_SLOTS:
         env.insert("HOME", dir.path());
         cli.setProcessEnvironment(env);
         cli.setWorkingDirectory(dir.path());
-        cli.start(CORVANE_CLI, {"--project", server.project(), "settings", "--set", "global.logLevel=debug", "--for", "1m"});
+        cli.start(CORVANE_CLI, {"--project", server.project(), "settings", "--set", "global.logLevel=debug",
+                                "--for", "1m"});
         QVERIFY(cli.waitForStarted(5000));
         QVERIFY(cli.waitForFinished(15000));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
@@ -300,7 +309,8 @@ private Q_SLOTS:
                  QStringLiteral("Saved global.logLevel=debug on shop_server (development) for 1 min"));
         const QString prefsFile = dir.path() + "/config/Corvane/corvane-gui.conf";
         QVERIFY(QFile::exists(prefsFile));
-        Run next(prefsFile, {server.project()}, server.project(), QDateTime::currentMSecsSinceEpoch() + 2 * 60'000);
+        Run next(prefsFile, {server.project()}, server.project(),
+                 QDateTime::currentMSecsSinceEpoch() + 2 * 60'000);
         QCOMPARE(next.prefs.logSettingsReverts().size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(next.prefs.logSettingsReverts().isEmpty(), 15000);
         QCOMPARE(level(serverSettings(*next.app)), QStringLiteral("info"));

@@ -18,7 +18,8 @@ std::shared_ptr<RuntimeSettings> settingsFrom(const QStringList& sets, const QSt
         applyLogSetting(*s, set.section('=', 0, 0).toStdString(), set.section('=', 1).toStdString());
     }
     for (const QString& key : removed) {
-        std::erase_if(s->logSettingsOverrides, [&](const auto& o) { return overrideKey(*o) == key.toStdString(); });
+        std::erase_if(s->logSettingsOverrides,
+                      [&](const auto& o) { return overrideKey(*o) == key.toStdString(); });
     }
     return s;
 }
@@ -38,9 +39,9 @@ class TestLogSettingsRevert : public QObject {
 
 private Q_SLOTS:
     void putsBackOnlyWhatTheChangeDid_data() {
-        QTest::addColumn<QStringList>("change");       // applied on the base: the saved settings
+        QTest::addColumn<QStringList>("change"); // applied on the base: the saved settings
         QTest::addColumn<QStringList>("removedByChange");
-        QTest::addColumn<QStringList>("meanwhile");    // applied on the saved ones by someone else
+        QTest::addColumn<QStringList>("meanwhile"); // applied on the saved ones by someone else
         QTest::addColumn<QStringList>("removedMeanwhile");
         QTest::addColumn<QStringList>("reverted");
         QTest::addColumn<QStringList>("leftAlone");
@@ -50,13 +51,13 @@ private Q_SLOTS:
             << QStringList{"global.logLevel"} << QStringList{} << QStringList{"global.logLevel=info"};
         QTest::newRow("a field someone else changed stays theirs")
             << QStringList{"global.logLevel=debug", "global.logAllQueries=true"} << QStringList{}
-            << QStringList{"global.logLevel=warning"} << QStringList{}
-            << QStringList{"global.logAllQueries"} << QStringList{"global.logLevel"}
+            << QStringList{"global.logLevel=warning"} << QStringList{} << QStringList{"global.logAllQueries"}
+            << QStringList{"global.logLevel"}
             << QStringList{"global.logLevel=warning", "global.logAllQueries=false"};
         QTest::newRow("another field someone else changed is not touched")
-            << QStringList{"order.logLevel=debug"} << QStringList{} << QStringList{"global.logAllSessions=true"}
-            << QStringList{} << QStringList{"order.logLevel"} << QStringList{}
-            << QStringList{"order.logLevel=info", "global.logAllSessions=true"};
+            << QStringList{"order.logLevel=debug"} << QStringList{}
+            << QStringList{"global.logAllSessions=true"} << QStringList{} << QStringList{"order.logLevel"}
+            << QStringList{} << QStringList{"order.logLevel=info", "global.logAllSessions=true"};
         QTest::newRow("an added override goes")
             << QStringList{"cart.logLevel=debug"} << QStringList{} << QStringList{} << QStringList{}
             << QStringList{"cart"} << QStringList{} << QStringList{"-cart", "order.logLevel=info"};
@@ -64,14 +65,16 @@ private Q_SLOTS:
             << QStringList{"cart.logLevel=debug"} << QStringList{} << QStringList{"cart.logAllSessions=true"}
             << QStringList{} << QStringList{} << QStringList{"cart"} << QStringList{"cart.logLevel=debug"};
         QTest::newRow("a removed override comes back with its settings")
-            << QStringList{"order.slowQueryDuration=2.5"} << QStringList{"order"} << QStringList{} << QStringList{}
-            << QStringList{"order"} << QStringList{} << QStringList{"order.slowQueryDuration=2.5"};
+            << QStringList{"order.slowQueryDuration=2.5"} << QStringList{"order"} << QStringList{}
+            << QStringList{} << QStringList{"order"} << QStringList{}
+            << QStringList{"order.slowQueryDuration=2.5"};
         QTest::newRow("an override removed meanwhile: its fields are left")
             << QStringList{"order.logLevel=debug"} << QStringList{} << QStringList{} << QStringList{"order"}
             << QStringList{} << QStringList{"order.logLevel"} << QStringList{"-order"};
         QTest::newRow("method override back")
-            << QStringList{"product.search.logAllQueries=true"} << QStringList{} << QStringList{} << QStringList{}
-            << QStringList{"product.search"} << QStringList{} << QStringList{"-product.search"};
+            << QStringList{"product.search.logAllQueries=true"} << QStringList{} << QStringList{}
+            << QStringList{} << QStringList{"product.search"} << QStringList{}
+            << QStringList{"-product.search"};
         QTest::newRow("nothing changed, nothing to do")
             << QStringList{} << QStringList{} << QStringList{"global.logLevel=error"} << QStringList{}
             << QStringList{} << QStringList{} << QStringList{"global.logLevel=error"};
@@ -93,7 +96,8 @@ private Q_SLOTS:
         }
         const auto current = copyRuntimeSettings(*after);
         for (const QString& set : meanwhile) {
-            applyLogSetting(*current, set.section('=', 0, 0).toStdString(), set.section('=', 1).toStdString());
+            applyLogSetting(*current, set.section('=', 0, 0).toStdString(),
+                            set.section('=', 1).toStdString());
         }
         for (const QString& key : removedMeanwhile) {
             std::erase_if(current->logSettingsOverrides,
@@ -108,20 +112,22 @@ private Q_SLOTS:
         for (const QString& e : expected) {
             if (e.startsWith('-')) {
                 QVERIFY2(!getOverride(*plan.settings, e.mid(1).section('.', 0, 0).toStdString(),
-                                      e.contains('.') ? std::optional<std::string>(e.section('.', 1).toStdString())
-                                                      : std::nullopt),
+                                      e.contains('.')
+                                          ? std::optional<std::string>(e.section('.', 1).toStdString())
+                                          : std::nullopt),
                          qPrintable(e));
                 continue;
             }
             const QString path = e.section('=', 0, 0);
             const QString where = path.section('.', 0, -2);
-            const LogSettings* s = where == "global"
-                                       ? plan.settings->logSettings.get()
-                                       : getOverride(*plan.settings, where.section('.', 0, 0).toStdString(),
-                                                     where.contains('.')
-                                                         ? std::optional<std::string>(where.section('.', 1).toStdString())
-                                                         : std::nullopt)
-                                             ->logSettings.get();
+            const LogSettings* s =
+                where == "global"
+                    ? plan.settings->logSettings.get()
+                    : getOverride(*plan.settings, where.section('.', 0, 0).toStdString(),
+                                  where.contains('.')
+                                      ? std::optional<std::string>(where.section('.', 1).toStdString())
+                                      : std::nullopt)
+                          ->logSettings.get();
             QCOMPARE(QString::fromStdString(*logSettingsFieldValue(*s, path.section('.', -1).toStdString())),
                      e.section('=', 1));
         }
@@ -131,17 +137,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown field") << "global.logEverything" << "true" << "Unknown log setting \"logEverything\"";
-        QTest::newRow("no field") << "global" << "debug"
-                                  << "A setting is WHERE.FIELD (global.logLevel, order.logAllSessions), not \"global\"";
-        QTest::newRow("bad level") << "global.logLevel" << "loud"
+        QTest::newRow("unknown field") << "global.logEverything"
+                                       << "true"
+                                       << "Unknown log setting \"logEverything\"";
+        QTest::newRow("no field")
+            << "global"
+            << "debug"
+            << "A setting is WHERE.FIELD (global.logLevel, order.logAllSessions), not \"global\"";
+        QTest::newRow("bad level") << "global.logLevel"
+                                   << "loud"
                                    << "logLevel takes debug, info, warning, error or fatal, not \"loud\"";
-        QTest::newRow("bad flag") << "order.logAllSessions" << "yes"
+        QTest::newRow("bad flag") << "order.logAllSessions"
+                                  << "yes"
                                   << "logAllSessions takes true or false, not \"yes\"";
-        QTest::newRow("negative seconds") << "global.slowQueryDuration" << "-1"
+        QTest::newRow("negative seconds") << "global.slowQueryDuration"
+                                          << "-1"
                                           << "slowQueryDuration takes a number of seconds, not \"-1\"";
-        QTest::newRow("bad value adds no override") << "cart.logLevel" << "x"
-                                                    << "logLevel takes debug, info, warning, error or fatal, not \"x\"";
+        QTest::newRow("bad value adds no override")
+            << "cart.logLevel"
+            << "x"
+            << "logLevel takes debug, info, warning, error or fatal, not \"x\"";
     }
     void refusesBadSettings() {
         QFETCH(QString, path);
@@ -162,16 +177,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("change");
         QTest::addColumn<QString>("summary");
         QTest::newRow("override level") << QStringList{"order.logLevel=debug"} << "Debug logging on order";
-        QTest::newRow("global level") << QStringList{"global.logLevel=debug"} << "Debug logging on all endpoints";
-        QTest::newRow("a flag") << QStringList{"global.logAllQueries=true"} << "Logging changed on all endpoints";
-        QTest::newRow("several") << QStringList{"order.logLevel=debug", "cart.logLevel=debug", "global.logAllQueries=true"}
+        QTest::newRow("global level")
+            << QStringList{"global.logLevel=debug"} << "Debug logging on all endpoints";
+        QTest::newRow("a flag") << QStringList{"global.logAllQueries=true"}
+                                << "Logging changed on all endpoints";
+        QTest::newRow("several") << QStringList{"order.logLevel=debug", "cart.logLevel=debug",
+                                                "global.logAllQueries=true"}
                                  << "Logging changed on all endpoints and 2 more";
         QTest::newRow("nothing") << QStringList{} << "";
     }
     void summaries() {
         QFETCH(QStringList, change);
         QFETCH(QString, summary);
-        QCOMPARE(QString::fromStdString(logSettingsChangeSummary(*settingsFrom({}), *settingsFrom(change))), summary);
+        QCOMPARE(QString::fromStdString(logSettingsChangeSummary(*settingsFrom({}), *settingsFrom(change))),
+                 summary);
     }
 
     void storedTextRoundTrips() {

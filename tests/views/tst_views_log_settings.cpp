@@ -21,6 +21,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolTip>
@@ -813,7 +815,7 @@ private Q_SLOTS:
         auto rows = [&page] { return page.table() ? page.table()->model()->rowCount() : -1; };
         QTRY_VERIFY_WITH_TIMEOUT(rows() > 0, 10000);
         LogSettingsStatus status(state);
-        QVERIFY(status.text().isEmpty());
+        QVERIFY(status.outcome()->text().isEmpty());
 
         QTest::mouseClick(button(page.filterPanel(), "Log Settings"), Qt::LeftButton);
         auto* dialog = page.findChild<LogSettingsDialog*>();
@@ -845,10 +847,11 @@ private Q_SLOTS:
         QVERIFY(closes(watched));
         QCOMPARE(state.logSettingsActivity().latestOutcomeProvider.get().number,
                  std::uint64_t(0)); // still running
-        QTRY_VERIFY_WITH_TIMEOUT(status.text().startsWith(outcome), 10000);
-        QCOMPARE(status.accessibleName(), status.text());
+        QTRY_VERIFY_WITH_TIMEOUT(status.outcome()->text().startsWith(outcome), 10000);
+        QCOMPARE(status.outcome()->accessibleName(), status.outcome()->text());
         if (fail) {
-            QVERIFY2(status.text().contains("statusCode = 500"), qPrintable(status.text()));
+            QVERIFY2(status.outcome()->text().contains("statusCode = 500"),
+                     qPrintable(status.outcome()->text()));
         }
         if (clear) {
             // The sessions behind reload after a clear that worked, even with the dialog gone.
@@ -863,6 +866,99 @@ private Q_SLOTS:
             QVERIFY(again && again->loadedSettings());
             QCOMPARE(levelBox(again)->currentText(), QStringLiteral("Warning"));
         }
+    }
+
+    // "Save for..." keeps a revert: the status bar counts down, the sessions page's button is marked,
+    // and the countdown's menu extends, reverts or keeps the change; its time up, it goes by itself.
+    void saveForAWhile() {
+        ServerProject server;
+        QVERIFY(server.running());
+        Fixture f;
+        AppState& state = f.start({server.project()}, server.project());
+        LogSettingsActivity& activity = state.logSettingsActivity();
+        qint64 now = 1'800'000'000'000;
+        activity.setClock([&now] { return now; });
+        LogViewer page(state);
+        page.resize(1000, 700);
+        page.show();
+        LogSettingsStatus status(state);
+        QVERIFY(status.countdown()->isHidden());
+        QPushButton* settingsButton = button(page.filterPanel(), "Log Settings");
+        QVERIFY(settingsButton);
+
+        QTest::mouseClick(settingsButton, Qt::LeftButton);
+        auto* dialog = page.findChild<LogSettingsDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->loadedSettings(), 10000);
+        chooseLevel(levelBox(dialog), "Debug");
+        QPushButton* saveFor =
+            visibleChild<QPushButton>(dialog, [](QPushButton* b) { return b->text() == "Save for\u2026"; });
+        QVERIFY(saveFor && saveFor->menu());
+        QCOMPARE(accessibleName(saveFor), QStringLiteral("Save for a while"));
+        QStringList offered;
+        for (QAction* a : saveFor->menu()->actions()) {
+            offered << a->text();
+        }
+        QCOMPARE(offered, (QStringList{"15 Minutes", "1 Hour", "4 Hours", "Until I Revert"}));
+        const QPointer<LogSettingsDialog> watched(dialog);
+        saveFor->menu()->actions().at(1)->trigger();
+        QVERIFY(closes(watched));
+        QTRY_VERIFY_WITH_TIMEOUT(activity.currentPendingRevert(), 10000);
+        QTRY_VERIFY(status.countdown()->isVisibleTo(&status));
+        QCOMPARE(status.countdown()->accessibleName(),
+                 QStringLiteral("Debug logging on all endpoints \u00b7 reverts in 1 h"));
+        QCOMPARE(status.countdown()->text().trimmed(), status.countdown()->accessibleName());
+        QCOMPARE(status.outcome()->text(),
+                 QStringLiteral("Log settings of shop_server (development) saved for 1 h"));
+        QVERIFY(settingsButton->text().endsWith(u'\u25CF'));
+        QCOMPARE(settingsButton->accessibleDescription(), status.countdown()->accessibleName());
+        status.resize(status.sizeHint());
+        QVERIFY(saveScreenshot(status, "log_settings_status_countdown-light"));
+        Theme::apply(Appearance::dark);
+        QVERIFY(saveScreenshot(status, "log_settings_status_countdown-dark"));
+        Theme::apply(Appearance::light);
+
+        now += 18 * 60'000;
+        activity.checkReverts();
+        QTRY_COMPARE(status.countdown()->accessibleName(),
+                     QStringLiteral("Debug logging on all endpoints \u00b7 reverts in 42 min"));
+        QStringList panel;
+        for (QAction* a : status.countdown()->menu()->actions()) {
+            panel << a->text();
+        }
+        QCOMPARE(panel, (QStringList{"Revert Now", "Extend by 1 Hour", "Keep for Good"}));
+        status.countdown()->menu()->actions().at(1)->trigger();
+        QTRY_COMPARE(status.countdown()->accessibleName(),
+                     QStringLiteral("Debug logging on all endpoints \u00b7 reverts in 1 h 42 min"));
+
+        now += 2 * 3'600'000;
+        activity.checkReverts();
+        QTRY_VERIFY_WITH_TIMEOUT(!activity.currentPendingRevert(), 10000);
+        QTRY_VERIFY(status.countdown()->isHidden());
+        QCOMPARE(settingsButton->text(), QStringLiteral("Log Settings"));
+        QVERIFY2(status.outcome()->text().endsWith("2 h 18 min after they were raised"),
+                 qPrintable(status.outcome()->text()));
+        LogSettingsDialog* again = open(state, page);
+        QVERIFY(again && again->loadedSettings());
+        QCOMPARE(levelBox(again)->currentText(), QStringLiteral("Info"));
+
+        // Revert Now from the panel.
+        chooseLevel(levelBox(again), "Debug");
+        const QPointer<LogSettingsDialog> second(again);
+        visibleChild<QPushButton>(again, [](QPushButton* b) { return b->text() == "Save for\u2026"; })
+            ->menu()
+            ->actions()
+            .at(3)
+            ->trigger();
+        QVERIFY(closes(second));
+        QTRY_VERIFY_WITH_TIMEOUT(status.countdown()->isVisibleTo(&status), 10000);
+        QCOMPARE(status.countdown()->accessibleName(),
+                 QStringLiteral("Debug logging on all endpoints \u00b7 until you revert"));
+        status.countdown()->menu()->actions().at(0)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(status.countdown()->isHidden(), 10000);
+        again = open(state, page);
+        QVERIFY(again && again->loadedSettings());
+        QCOMPARE(levelBox(again)->currentText(), QStringLiteral("Info"));
     }
 
     void overrideEditor() {

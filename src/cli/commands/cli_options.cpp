@@ -107,9 +107,8 @@ CliOptions CliOptions::parse(const std::vector<std::string>& arguments) {
         }
         const bool global = option == "--project" || option == "--run-mode";
         if (!global) {
-            const bool known =
-                accepts("sessions", option) || accepts("health", option) || accepts("trace", option) ||
-                accepts("settings", option);
+            const bool known = accepts("sessions", option) || accepts("health", option) ||
+                               accepts("trace", option) || accepts("settings", option);
             if (!known) {
                 throw UsageError("Unknown option: " + option);
             }
@@ -233,7 +232,8 @@ std::string CliOptions::usage() {
            "                              query counts under that entry's error\n"
            "  settings [--json]           the server's runtime log settings\n"
            "  settings --set PATH=VALUE [--set ...] [--for DURATION]\n"
-           "                              change settings (global.logLevel=debug, order.logAllSessions=true,\n"
+           "                              change settings (global.logLevel=debug, "
+           "order.logAllSessions=true,\n"
            "                              product.search.slowQueryDuration=0.5); with --for (15m, 1h, 4h)\n"
            "                              they are put back after that long by the GUI (at its next start\n"
            "                              when it is not running), or by the next --for or --revert\n"

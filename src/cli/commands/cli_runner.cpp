@@ -59,8 +59,9 @@ Connection connect(const CliOptions& options, const CliContext& context) {
 }
 
 std::unique_ptr<Preferences> openPreferences(const CliContext& context) {
-    return context.preferencesFile.empty() ? std::make_unique<Preferences>()
-                                           : std::make_unique<Preferences>(QString::fromStdString(context.preferencesFile));
+    return context.preferencesFile.empty()
+               ? std::make_unique<Preferences>()
+               : std::make_unique<Preferences>(QString::fromStdString(context.preferencesFile));
 }
 
 std::optional<Preferences::LogSettingsRevert> pendingRevert(Preferences& prefs, const QString& path,
@@ -99,7 +100,8 @@ QCoro::Task<> settingsCommand(const CliOptions& options, CliContext& context, co
             said += (said.empty() ? "" : ", ") + set;
         }
         co_await insights.setRuntimeSettings(edited);
-        context.out << "Saved " << said << " on " << connection.project->name << " (" << options.runMode << ")\n";
+        context.out << "Saved " << said << " on " << connection.project->name << " (" << options.runMode
+                    << ")\n";
         co_return;
     }
     const std::unique_ptr<Preferences> prefs = openPreferences(context);
@@ -111,8 +113,8 @@ QCoro::Task<> settingsCommand(const CliOptions& options, CliContext& context, co
         co_await putBack(insights, *prefs, *pending, context.out);
         pending.reset();
     } else if (options.revert) {
-        throw Error("No temporary log settings change of " + connection.project->name + " (" + options.runMode +
-                    ") to put back");
+        throw Error("No temporary log settings change of " + connection.project->name + " (" +
+                    options.runMode + ") to put back");
     }
     if (options.revert) {
         co_return;
@@ -149,7 +151,8 @@ QCoro::Task<> settingsCommand(const CliOptions& options, CliContext& context, co
         }
         throw;
     }
-    context.out << "Saved " << said << " on " << label << " for " << spokenDuration(*forMs).toStdString() << "\n";
+    context.out << "Saved " << said << " on " << label << " for " << spokenDuration(*forMs).toStdString()
+                << "\n";
 }
 
 const HealthDateRange& rangeNamed(const std::string& name) {

@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -59,7 +60,8 @@ LogSettingsDialog::LogSettingsDialog(AppState& state, std::function<void()> onLo
     , addOverrideButton_(new QPushButton(QStringLiteral("Add Override")))
     , clearLogsButton_(new QPushButton(QStringLiteral("Clear Logs")))
     , cancelButton_(new QPushButton(QStringLiteral("Cancel")))
-    , saveButton_(new QPushButton(QStringLiteral("Save"))) {
+    , saveButton_(new QPushButton(QStringLiteral("Save")))
+    , saveForButton_(new QPushButton(QStringLiteral("Save for\u2026"))) {
     setWindowTitle(QStringLiteral("Log Settings"));
     setFixedWidth(kWidth);
 
@@ -84,8 +86,22 @@ LogSettingsDialog::LogSettingsDialog(AppState& state, std::function<void()> onLo
     buttons->addWidget(clearLogsButton_);
     buttons->addStretch(1);
     buttons->addWidget(cancelButton_);
+    buttons->addWidget(saveForButton_);
     buttons->addWidget(saveButton_);
-    for (QPushButton* button : {addOverrideButton_, clearLogsButton_, cancelButton_}) {
+    // Saved for a while: put back by itself when the time is up (see LogSettingsActivity).
+    auto* durations = new QMenu(saveForButton_);
+    const std::pair<const char*, std::optional<qint64>> choices[] = {{"15 Minutes", 15 * 60'000},
+                                                                     {"1 Hour", 3'600'000},
+                                                                     {"4 Hours", 4 * 3'600'000},
+                                                                     {"Until I Revert", std::nullopt}};
+    for (const auto& [text, forMs] : choices) {
+        const std::optional<qint64> duration = forMs;
+        connect(durations->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, duration] { start(LogSettingsActivity::Call::saveForAWhile, duration); });
+    }
+    saveForButton_->setMenu(durations);
+    saveForButton_->setAccessibleName(QStringLiteral("Save for a while"));
+    for (QPushButton* button : {addOverrideButton_, clearLogsButton_, cancelButton_, saveForButton_}) {
         button->setAutoDefault(false);
     }
     saveButton_->setDefault(true);
@@ -193,6 +209,7 @@ void LogSettingsDialog::updateButtons() {
     addOverrideButton_->setEnabled(loaded && !busy);
     clearLogsButton_->setEnabled(loaded && !busy);
     saveButton_->setEnabled(loaded && !busy);
+    saveForButton_->setEnabled(loaded && !busy);
     // Cancel closes the dialog even while a call runs: the call goes on without it.
     cancelButton_->setEnabled(true);
     // What is being sent cannot be edited meanwhile.
@@ -266,7 +283,7 @@ void LogSettingsDialog::save() {
     start(LogSettingsActivity::Call::save);
 }
 
-void LogSettingsDialog::start(LogSettingsActivity::Call call) {
+void LogSettingsDialog::start(LogSettingsActivity::Call call, std::optional<qint64> forMs) {
     std::shared_ptr<RuntimeSettings> settings = loadedSettings();
     if (!settings || busyProvider_.get()) {
         return;
@@ -274,17 +291,24 @@ void LogSettingsDialog::start(LogSettingsActivity::Call call) {
     showCallError({});
     busyProvider_.set(true);
     runCall(QPointer<LogSettingsDialog>(this), QPointer<LogSettingsActivity>(&state_.logSettingsActivity()),
-            call, state_.projectConfigProvider.get(), std::move(settings), onLogsCleared_);
+            call, state_.projectConfigProvider.get(), std::move(settings), forMs, onLogsCleared_);
 }
 
-QCoro::Task<>
-LogSettingsDialog::runCall(QPointer<LogSettingsDialog> self, QPointer<LogSettingsActivity> activity,
-                           LogSettingsActivity::Call call, std::shared_ptr<ConfigHandler> config,
-                           std::shared_ptr<RuntimeSettings> settings, std::function<void()> onLogsCleared) {
+QCoro::Task<> LogSettingsDialog::runCall(QPointer<LogSettingsDialog> self,
+                                         QPointer<LogSettingsActivity> activity,
+                                         LogSettingsActivity::Call call,
+                                         std::shared_ptr<ConfigHandler> config,
+                                         std::shared_ptr<RuntimeSettings> settings,
+                                         std::optional<qint64> forMs, std::function<void()> onLogsCleared) {
     if (!activity) {
         co_return;
     }
-    const LogSettingsActivity::Outcome outcome = co_await activity->run(call, config, settings);
+    LogSettingsActivity::Outcome outcome;
+    if (call == LogSettingsActivity::Call::saveForAWhile) {
+        outcome = co_await activity->saveForAWhile(config, settings, forMs);
+    } else {
+        outcome = co_await activity->run(call, config, settings);
+    }
     // The sessions behind are reloaded also when the dialog was closed meanwhile.
     if (outcome.ok && call == LogSettingsActivity::Call::clearLogs && onLogsCleared) {
         onLogsCleared();
@@ -296,7 +320,7 @@ LogSettingsDialog::runCall(QPointer<LogSettingsDialog> self, QPointer<LogSetting
     if (!outcome.ok) {
         // The edits stay as they are, so the user can save again.
         self->showCallError(QString::fromStdString(outcome.text));
-    } else if (call == LogSettingsActivity::Call::save) {
+    } else if (call != LogSettingsActivity::Call::clearLogs) {
         self->accept();
     }
 }

@@ -61,12 +61,12 @@ private:
     void openOverrideEditor();
     void clearLogs();
     void save();
-    void start(LogSettingsActivity::Call call);
+    void start(LogSettingsActivity::Call call, std::optional<qint64> forMs = std::nullopt);
     // Runs the call through the run's activity, so that it outlives the dialog; the dialog, if still
     // open, shows a failure and closes after a successful save.
     static QCoro::Task<> runCall(QPointer<LogSettingsDialog> self, QPointer<LogSettingsActivity> activity,
                                  LogSettingsActivity::Call call, std::shared_ptr<ConfigHandler> config,
-                                 std::shared_ptr<RuntimeSettings> settings,
+                                 std::shared_ptr<RuntimeSettings> settings, std::optional<qint64> forMs,
                                  std::function<void()> onLogsCleared);
 
     AppState& state_;
@@ -91,6 +91,7 @@ private:
     QPushButton* clearLogsButton_;
     QPushButton* cancelButton_;
     QPushButton* saveButton_;
+    QPushButton* saveForButton_;
 };
 
 // Opens the dialog over parent with open(); it deletes itself when closed.

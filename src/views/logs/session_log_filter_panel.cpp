@@ -7,6 +7,7 @@
 #include "views/common/divider.h"
 #include "views/common/icons.h"
 #include "views/common/plain_label.h"
+#include "views/dialogs/log_settings_button_mark.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,6 +139,7 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     logSettings_->setAutoDefault(false);
     logSettings_->setIconSize(QSize(16, 16));
     row->addWidget(logSettings_);
+    markLogSettingsButton(logSettings_, state_);
     restyleIcons();
 
     SessionLogFilterState& filter = state_.sessionLogFilter;
