@@ -1,6 +1,7 @@
 #include "extensions/runtime_settings_extension.h"
 #include "protocol/service/runtime_settings.h"
 #include "views/common/error_container.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/dialogs/log_settings_list_delegate.h"
 #include "views/dialogs/log_settings_list_model.h"
@@ -765,7 +766,7 @@ private Q_SLOTS:
             QApplication::sendEvent(view->viewport(), &help);
         };
         tipAt(longRow);
-        QTRY_COMPARE(QToolTip::text(), longName);
+        QTRY_COMPARE(QToolTip::text(), plainToolTip(longName));
         QVERIFY(saveScreenshot(*dialog, "log_settings_long_list-light"));
         tipAt(listRow(dialog, "order"));
         QTRY_VERIFY(!QToolTip::isVisible());

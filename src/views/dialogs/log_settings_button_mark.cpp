@@ -2,6 +2,7 @@
 
 #include "business/app_state.h"
 #include "business/log_settings_reverts.h"
+#include "views/common/plain_label.h"
 
 #include <QPushButton>
 
@@ -14,7 +15,7 @@ void markLogSettingsButton(QPushButton* button, AppState& state) {
         const auto revert = activity.currentPendingRevert();
         button->setText(revert ? plain + QStringLiteral(" \u25CF") : plain);
         const QString said = revert ? revertCountdown(*revert, activity.now()) : QString();
-        button->setToolTip(said);
+        button->setToolTip(plainToolTip(said));
         button->setAccessibleName(plain);
         button->setAccessibleDescription(said);
     };

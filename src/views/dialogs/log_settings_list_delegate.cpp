@@ -4,6 +4,7 @@
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 #include "views/common/icons.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/log_settings_list_model.h"
 
 #include <QAbstractItemView>
@@ -142,7 +143,7 @@ bool LogSettingsListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* vi
     if (tip.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(), option.rect);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "views/dialogs/log_settings_pi.h"
 
 #include "views/common/divider.h"
+#include "views/common/plain_label.h"
 #include "views/dialogs/log_level_prop.h"
 #include "views/dialogs/log_settings_duration_field.h"
 
@@ -65,7 +66,7 @@ LogSettingsPI::LogSettingsPI(std::shared_ptr<LogSettings> settings, std::optiona
     const LogSettings& s = *settings_;
     int row = 0;
     auto label = [&](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text);
+        auto* l = new PlainLabel(text);
         l->setFixedWidth(labelColumn);
         l->setBuddy(buddy);
         grid->addWidget(l, row, 0);
