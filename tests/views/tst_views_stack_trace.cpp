@@ -149,7 +149,11 @@ private Q_SLOTS:
         StackTracePanel panel(state, QString());
         panel.show();
         QCOMPARE(rows(panel), 0);
-        QCOMPARE(panel.list()->height(), 0);
+        // An empty box as high as one frame's row, not a box without height.
+        StackTracePanel oneFrame(state, "#0      main (dart:core/main.dart:1:1)");
+        QCOMPARE(rows(oneFrame), 1);
+        QVERIFY(panel.list()->height() > 0);
+        QCOMPARE(panel.list()->height(), oneFrame.list()->height());
         QVERIFY(panel.findChild<QCheckBox*>()->isVisible());
     }
 

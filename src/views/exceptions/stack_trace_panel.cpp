@@ -149,7 +149,8 @@ void StackTracePanel::fitHeight() {
             content += metrics.expandedHeight(int(excerpt->lines.size())) - metrics.rowHeight();
         }
     }
-    list_->setFixedHeight(std::min(content, kMaxListHeight));
+    // A trace without frames is an empty box one row high, not a box drawn without height.
+    list_->setFixedHeight(std::clamp(content, metrics.rowHeight(), kMaxListHeight));
 }
 
 bool StackTracePanel::setExpanded(int row, bool expanded) {
