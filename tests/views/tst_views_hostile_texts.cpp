@@ -264,9 +264,10 @@ private Q_SLOTS:
             row.answer = answerOf(200, sessionsWithText(markup));
             row.text = QString::fromStdString(markup);
         } else if (kind == "terminal escapes") {
-            const std::string escapes =
+            // Sized by the array, so the NUL and what follows it are part of the text.
+            static constexpr char kEscapes[] =
                 "\x1b[2J\x1b]0;title\x07\x1b]8;;http://x.invalid\x1b\\link\r\nforged\0end";
-            row.answer = answerOf(200, sessionsWithText(std::string(escapes.data(), escapes.size() + 4)));
+            row.answer = answerOf(200, sessionsWithText(std::string(kEscapes, sizeof kEscapes - 1)));
         } else if (kind == "right-to-left override") {
             row.answer = answerOf(200, sessionsWithText("user\xe2\x80\xae"
                                                         "fdp.exe\xe2\x81\xa6"
