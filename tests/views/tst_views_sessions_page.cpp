@@ -374,6 +374,27 @@ private Q_SLOTS:
         QCOMPARE(table->selectionModel()->selectedRows().first().row(), 1);
     }
 
+    // A table scrolled sideways (columns the user widened) starts a new list at its first column; a
+    // refresh of the same list keeps the place.
+    void newListStartsAtTheFirstColumn() {
+        SessionLogList sessions;
+        for (int i = 0; i < 30; ++i) {
+            sessions.push_back(session(entry(R"("id":)" + std::to_string(100 - i))));
+        }
+        SessionLogTable table(sessions, {});
+        table.resize(500, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        table.setColumnWidthList({39, 90, 400, 400, 80, 80, 180, 200});
+        QTRY_VERIFY(table.horizontalScrollBar()->maximum() > 0);
+        const int scrolled = table.horizontalScrollBar()->maximum();
+        table.horizontalScrollBar()->setValue(scrolled);
+        table.setSessions(sessions, true);
+        QCOMPARE(table.horizontalScrollBar()->value(), scrolled);
+        table.setSessions(sessions, false);
+        QCOMPARE(table.horizontalScrollBar()->value(), 0);
+    }
+
     // Hostile texts keep every row one line of 24 pixels and every column within its limits.
     void badInputKeepsTheLayout() {
         const std::string longEndpoint(10000, 'e');
