@@ -5,6 +5,7 @@
 #include "business/health_range_history.h"
 #include "extensions/health_summary.h"
 #include "views/common/activity_indicator.h"
+#include "views/common/page_sight.h"
 #include "views/common/plain_label.h"
 #include "views/common/retire_widget.h"
 #include "views/health/health_tile.h"
@@ -53,6 +54,7 @@ HealthViewer::HealthViewer(AppState& state, QWidget* parent, HealthState::Clock 
     shortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right), &HealthRangeHistory::forward);
     shortcut(QKeySequence(Qt::Key_Escape), &HealthRangeHistory::returnToPreset);
     showHealth();
+    connect(new PageSight(this), &PageSight::changed, this, &HealthViewer::updateAutoRefreshPause);
     updateAutoRefreshPause();
 }
 
@@ -175,37 +177,6 @@ void HealthViewer::changeEvent(QEvent* event) {
         showHealth();
     }
     QWidget::changeEvent(event);
-}
-
-void HealthViewer::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (watchedWindow_ != window()) {
-        if (watchedWindow_) {
-            watchedWindow_->removeEventFilter(this);
-        }
-        // Minimising and blocking by a dialog arrive at the window, which may be the page itself.
-        watchedWindow_ = window();
-        watchedWindow_->installEventFilter(this);
-    }
-    updateAutoRefreshPause();
-}
-
-void HealthViewer::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    updateAutoRefreshPause();
-}
-
-bool HealthViewer::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::WindowStateChange:
-    case QEvent::WindowBlocked:
-    case QEvent::WindowUnblocked:
-        updateAutoRefreshPause();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void HealthViewer::updateAutoRefreshPause() {

@@ -47,9 +47,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showHealth();
@@ -60,7 +57,6 @@ private:
     HealthState* health_;
     HealthRangeHistory* history_;
     HealthAutoRefresh* autoRefresh_;
-    QPointer<QWidget> watchedWindow_;
     HealthToolbar* toolbar_;
     QWidget* body_;
     QPointer<QWidget> content_;

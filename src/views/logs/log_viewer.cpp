@@ -5,6 +5,7 @@
 #include "business/session_log_follower.h"
 #include "business/session_log_state.h"
 #include "views/common/activity_indicator.h"
+#include "views/common/page_sight.h"
 #include "views/common/retire_widget.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/logs/failures_panel.h"
@@ -55,6 +56,7 @@ LogViewer::LogViewer(AppState& state, std::shared_ptr<SessionLogPrefetch> openin
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
     showSessions();
+    connect(new PageSight(this), &PageSight::changed, this, &LogViewer::updateFollowPause);
     updateFollowPause();
 }
 
@@ -72,37 +74,6 @@ void LogViewer::rememberLayout() {
     if (table_) {
         prefs.setSessionColumnWidths(table_->columnWidthList());
     }
-}
-
-void LogViewer::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (watchedWindow_ != window()) {
-        if (watchedWindow_) {
-            watchedWindow_->removeEventFilter(this);
-        }
-        // Its state changes and its blocking by dialogs arrive at the window, which may be the page.
-        watchedWindow_ = window();
-        watchedWindow_->installEventFilter(this);
-    }
-    updateFollowPause();
-}
-
-void LogViewer::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    updateFollowPause();
-}
-
-bool LogViewer::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::WindowStateChange:
-    case QEvent::WindowBlocked:
-    case QEvent::WindowUnblocked:
-        updateFollowPause();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void LogViewer::updateFollowPause() {

@@ -55,10 +55,6 @@ public:
     void focusSearch();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void updateFollowPause();
     // The search field changed: the table shows the matching sessions of the list, the inspector
@@ -97,7 +93,6 @@ private:
     bool listShown_ = false;
     SessionLogFollower* follower_;
     // The window whose state and dialogs pause following.
-    QPointer<QWidget> watchedWindow_;
     // A drag reports every step: the layout is written once it rests.
     QTimer* rememberLayoutSoon_;
     SearchQuery search_;
