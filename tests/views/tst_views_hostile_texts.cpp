@@ -184,6 +184,13 @@ struct LoopWatch {
 };
 
 // Peak resident memory of this process since the last reset, in MB.
+// The address sanitizer's redzones and freed-memory quarantine about double what a row takes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long long kPeakBoundMb = 4096;
+#else
+constexpr long long kPeakBoundMb = 2048;
+#endif
+
 long long peakMegabytes() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -399,7 +406,7 @@ private Q_SLOTS:
                  qPrintable(QString::number(watch.longestGap) + " ms without a turn, decode " +
                             QString::number(decodeMs) + " ms"));
 #endif
-        QVERIFY2(peak < 2048, qPrintable(QString::number(peak) + " MB"));
+        QVERIFY2(peak < kPeakBoundMb, qPrintable(QString::number(peak) + " MB"));
     }
 };
 
