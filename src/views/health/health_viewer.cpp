@@ -54,11 +54,16 @@ HealthViewer::HealthViewer(AppState& state, QWidget* parent, HealthState::Clock 
     shortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right), &HealthRangeHistory::forward);
     shortcut(QKeySequence(Qt::Key_Escape), &HealthRangeHistory::returnToPreset);
     showHealth();
-    connect(new PageSight(this), &PageSight::changed, this, &HealthViewer::updateAutoRefreshPause);
+    sight_ = new PageSight(this);
+    connect(sight_, &PageSight::changed, this, &HealthViewer::updateAutoRefreshPause);
     updateAutoRefreshPause();
 }
 
-HealthViewer::~HealthViewer() = default;
+HealthViewer::~HealthViewer() {
+    // Before the widget part goes: closing it would tell the watcher, which would call into a
+    // page that is no longer one.
+    delete sight_;
+}
 
 QList<HealthTile*> HealthViewer::tiles() const {
     QList<HealthTile*> tiles;

@@ -16,6 +16,7 @@ class QScrollArea;
 namespace corvane {
 
 class AppState;
+class PageSight;
 class HealthAutoRefresh;
 class HealthRangeHistory;
 class HealthTile;
@@ -67,6 +68,7 @@ private:
     QWidget* moreRow_ = nullptr;
     QLabel* moreText_ = nullptr;
     QPushButton* moreButton_ = nullptr;
+    PageSight* sight_ = nullptr;
 };
 
 } // namespace corvane

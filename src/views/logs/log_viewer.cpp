@@ -56,11 +56,15 @@ LogViewer::LogViewer(AppState& state, std::shared_ptr<SessionLogPrefetch> openin
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
     showSessions();
-    connect(new PageSight(this), &PageSight::changed, this, &LogViewer::updateFollowPause);
+    sight_ = new PageSight(this);
+    connect(sight_, &PageSight::changed, this, &LogViewer::updateFollowPause);
     updateFollowPause();
 }
 
 LogViewer::~LogViewer() {
+    // Before the widget part goes: closing it would tell the watcher, which would call into a
+    // page that is no longer one.
+    delete sight_;
     if (rememberLayoutSoon_->isActive()) {
         rememberLayout();
     }

@@ -13,6 +13,7 @@ class QToolButton;
 namespace corvane {
 
 class AppState;
+class PageSight;
 class FailuresPanel;
 class SessionLogFilterPanel;
 class SessionLogFollower;
@@ -96,6 +97,7 @@ private:
     // A drag reports every step: the layout is written once it rests.
     QTimer* rememberLayoutSoon_;
     SearchQuery search_;
+    PageSight* sight_ = nullptr;
 };
 
 } // namespace corvane
