@@ -12,8 +12,7 @@
 #include "views/logs/session_log_table.h"
 #include "views/logs/session_log_table_model.h"
 
-#include "sample_server_process.h"
-#include "view_test_support.h"
+#include "seeded_sessions_page.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -41,21 +40,6 @@ std::shared_ptr<SessionLogInfo> failedSession(std::int64_t id, const char* error
         info->sessionLogEntry->error = error;
     }
     return info;
-}
-
-struct ServedProject {
-    QTemporaryDir folder;
-    QString secret = QUuid::createUuid().toString(QUuid::Id128);
-    SampleServerProcess server{QStringList{"--port", "0", "--write-project", folder.path(),
-                                           "--service-secret", secret, "--seed", "7"}};
-    Fixture fixture;
-
-    QString path() const { return folder.path() + "/shop_server"; }
-    AppState& state() { return fixture.start({path()}, path()); }
-};
-
-bool loaded(LogViewer& page) {
-    return page.sessionLogState().sessionLogProvider.get().hasData() && page.table();
 }
 
 std::set<std::int64_t> shownIds(const SessionLogTableModel& model) {
@@ -97,7 +81,7 @@ private Q_SLOTS:
     }
 
     void pageAgainstSampleServer() {
-        ServedProject served;
+        SeededProject served;
         QVERIFY(served.server.port() > 0);
         LogViewer page(served.state());
         page.resize(1500, 900);

@@ -14,8 +14,7 @@
 #include "views/logs/session_log_table.h"
 #include "views/logs/session_log_table_model.h"
 
-#include "sample_server_process.h"
-#include "view_test_support.h"
+#include "seeded_sessions_page.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -62,22 +61,6 @@ QList<qint64> shownIds(const SessionLogTableModel& model) {
 
 SearchQuery queryOf(const QString& text) {
     return parseSearchQuery(text.toStdString());
-}
-
-// A project folder written by a sample server started here, plus the application state on it.
-struct ServedProject {
-    QTemporaryDir folder;
-    QString secret = QUuid::createUuid().toString(QUuid::Id128);
-    SampleServerProcess server{QStringList{"--port", "0", "--write-project", folder.path(),
-                                           "--service-secret", secret, "--seed", "7"}};
-    Fixture fixture;
-
-    QString path() const { return folder.path() + "/shop_server"; }
-    AppState& state() { return fixture.start({path()}, path()); }
-};
-
-bool loaded(LogViewer& page) {
-    return page.sessionLogState().sessionLogProvider.get().hasData() && page.table();
 }
 
 } // namespace
@@ -186,7 +169,7 @@ private Q_SLOTS:
     // The page: typing filters the loaded sessions and counts them, Esc clears, Enter moves on to the
     // sessions; the chosen session stays while it matches and is let go when it does not.
     void pageAgainstSampleServer() {
-        ServedProject served;
+        SeededProject served;
         QVERIFY(served.server.port() > 0);
         LogViewer page(served.state());
         page.resize(1400, 800);
