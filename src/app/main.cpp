@@ -3,6 +3,7 @@
 #include "accounts/session_manager.h"
 #include "app/start_up.h"
 #include "business/app_state.h"
+#include "business/log_settings_activity.h"
 #include "business/preferences.h"
 #include "business/startup.h"
 #include "corvane_version.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QDateTime>
 
 #include <cstring>
 #include <filesystem>
@@ -94,6 +96,15 @@ std::optional<int> answerInformationalArguments(int argc, char** argv) {
     return std::nullopt;
 }
 
+// The clock that times temporary log settings changes. CORVANE_TEST_REVERT_CLOCK_SHIFT_MS moves it by
+// that many milliseconds, for tests that start the tool again after a change's time is up; nothing
+// else in the tool sees the shift.
+corvane::LogSettingsActivity::Clock revertClock() {
+    bool ok = false;
+    const qint64 shift = qgetenv("CORVANE_TEST_REVERT_CLOCK_SHIFT_MS").toLongLong(&ok);
+    return [shift = ok ? shift : 0] { return QDateTime::currentMSecsSinceEpoch() + shift; };
+}
+
 // Builds the root view once the account session knows who is signed in. A failure there stops the
 // tool: no view is shown without a session.
 QCoro::Task<> showRootWhenSessionReady(corvane::SessionManager& session, std::function<void()> showRoot) {
@@ -151,6 +162,9 @@ int main(int argc, char** argv) {
     corvane::SessionManager sessionManager(corvaneClient.modules.auth);
 
     corvane::AppState state(prefs, std::move(startup), &platformHelpers);
+    // Temporary log settings changes are put back from the start, whichever page opens first (the
+    // sign-in page, the project manager): they need the project's secret, not a signed-in account.
+    state.logSettingsActivity().setClock(revertClock());
 
     corvane::start_up::OpeningPrefetch openingPrefetch(sessionManager, state);
 

@@ -9,6 +9,8 @@
 #include "sample_server_process.h"
 
 #include <QCoroTask>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,13 +30,15 @@ constexpr qint64 kHour = 3'600'000;
 // settings, as a real one would on a restart).
 class ServerProject {
 public:
-    ServerProject()
-        : secret_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    explicit ServerProject(QStringList options = {})
+        : secret_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+        , options_(std::move(options)) {
         start();
     }
     void start() {
         server_.reset();
-        QStringList arguments{"--service-secret", secret_, "--write-project", dir_.path()};
+        QStringList arguments =
+            options_ + QStringList{"--service-secret", secret_, "--write-project", dir_.path()};
         if (port_ > 0) {
             arguments << "--port" << QString::number(port_);
         }
@@ -44,10 +48,12 @@ public:
     void stop() { server_.reset(); }
     bool running() const { return server_ && server_->port() > 0; }
     QString project() const { return dir_.path() + "/shop_server"; }
+    QString host() const { return server_ ? server_->host() : QString(); }
 
 private:
     QTemporaryDir dir_;
     QString secret_;
+    QStringList options_;
     int port_ = 0;
     std::unique_ptr<SampleServerProcess> server_;
 };
@@ -113,6 +119,21 @@ bool raiseGlobal(Run& run, std::optional<qint64> forMs) {
     return QTest::qWaitFor([&] { return run.activity().latestOutcomeProvider.get().number > before; },
                            10000) &&
            run.activity().latestOutcomeProvider.get().ok;
+}
+
+// A program of the tool as a person starts it, with a home and preferences in `home`.
+void startTool(QProcess& process, const QString& program, const QStringList& arguments, const QString& home,
+               const QStringList& extraEnvironment = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home + "/config");
+    env.insert("XDG_CACHE_HOME", home + "/cache");
+    env.insert("HOME", home);
+    for (const QString& variable : extraEnvironment) {
+        env.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    }
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(home);
+    process.start(program, arguments);
 }
 
 QString latest(Run& run) {
@@ -288,9 +309,9 @@ private Q_SLOTS:
         QCOMPARE(level(serverSettings(*run.app)), QStringLiteral("warning"));
     }
 
-    // A process that is gone between the save and the revert (corvane-cli saves and ends; a killed
-    // window is the same to the store): the next start puts it back.
-    void killedProcessRevertsAtNextStart() {
+    // corvane-cli saves for a while and ends: the next start of the tool, once the time is up, puts
+    // the change back.
+    void cliChangeRevertsAtNextStart() {
         ServerProject server;
         QVERIFY(server.running());
         QTemporaryDir dir;
@@ -314,6 +335,54 @@ private Q_SLOTS:
         QCOMPARE(next.prefs.logSettingsReverts().size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(next.prefs.logSettingsReverts().isEmpty(), 15000);
         QCOMPARE(level(serverSettings(*next.app)), QStringLiteral("info"));
+    }
+
+    // A crash between the save and the revert: corvane-cli is killed once the server holds its
+    // change but before it has heard back, so only what it wrote before sending is on record. The
+    // desktop tool started afterwards, with its clock past the revert time and nobody signed in
+    // (the sign-in page, no sessions page), puts the change back at once and forgets it.
+    void killedBetweenSaveAndRevert() {
+        ServerProject server({"--hold-first-settings-answer-ms", "60000"});
+        QVERIFY(server.running());
+        QTemporaryDir home;
+        const QString prefsFile = home.path() + "/config/Corvane/corvane-gui.conf";
+        // Only for reading the server: never started, never the store the programs use.
+        QTemporaryDir lookDir;
+        Run look(lookDir.path() + "/prefs.ini", {server.project()}, server.project(),
+                 QDateTime::currentMSecsSinceEpoch());
+        QCOMPARE(level(serverSettings(*look.app)), QStringLiteral("info"));
+
+        QProcess cli;
+        startTool(
+            cli, CORVANE_CLI,
+            {"--project", server.project(), "settings", "--set", "global.logLevel=debug", "--for", "1h"},
+            home.path());
+        QVERIFY(cli.waitForStarted(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(level(serverSettings(*look.app)), QStringLiteral("debug"), 15000);
+        QCOMPARE(cli.state(), QProcess::Running); // still waiting for the answer the server holds back
+        cli.kill();
+        QVERIFY(cli.waitForFinished(5000));
+        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(cli.readAllStandardOutput(), QByteArray()); // it never said it saved
+        {
+            Preferences store(prefsFile);
+            const QList<Preferences::LogSettingsRevert> pending = store.logSettingsReverts();
+            QCOMPARE(pending.size(), 1);
+            QCOMPARE(pending.front().projectPath, server.project());
+            QVERIFY(pending.front().revertAtMs > QDateTime::currentMSecsSinceEpoch()); // not due yet
+        }
+
+        QProcess gui;
+        startTool(gui, CORVANE_GUI, {}, home.path(),
+                  {"QT_QPA_PLATFORM=offscreen", "CORVANE_ACCOUNT_SERVICE_URL=" + server.host(),
+                   "CORVANE_TEST_REVERT_CLOCK_SHIFT_MS=" + QString::number(2 * kHour)});
+        QVERIFY(gui.waitForStarted(5000));
+        QTRY_VERIFY2_WITH_TIMEOUT(Preferences(prefsFile).logSettingsReverts().isEmpty(),
+                                  gui.readAllStandardError().constData(), 20000);
+        QCOMPARE(level(serverSettings(*look.app)), QStringLiteral("info"));
+        QCOMPARE(gui.state(), QProcess::Running);
+        gui.kill();
+        QVERIFY(gui.waitForFinished(5000));
     }
 };
 

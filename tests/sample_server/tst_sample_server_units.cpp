@@ -85,6 +85,11 @@ private Q_SLOTS:
         QTest::newRow("negative delay")
             << "--delay-ms -5"
             << "Invalid value for --delay-ms: \"-5\" (expected a whole number from 0 to 600000)" << 0 << 0;
+        QTest::newRow("held answer too long") << "--hold-first-settings-answer-ms 600001"
+                                              << "Invalid value for --hold-first-settings-answer-ms: "
+                                                 "\"600001\" (expected a whole number from 0 "
+                                                 "to 600000)"
+                                              << 0 << 0;
     }
 
     void options() {

@@ -40,6 +40,7 @@ HttpAnswer InsightsHandler::handle(std::string_view body, DateTime now) {
         }
         if (method == "setRuntimeSettings") {
             settings_.set(arguments.get<std::shared_ptr<RuntimeSettings>>(registry, "runtimeSettings"));
+            ++settingsSaves_;
             return HttpAnswer::ok("null");
         }
         if (method == "clearAllLogs") {

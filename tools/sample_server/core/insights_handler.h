@@ -25,11 +25,14 @@ public:
     HttpAnswer handle(std::string_view body, DateTime now);
 
     const SessionDataSet& sessions() const { return sessions_; }
+    // How many runtime settings changes were kept so far.
+    std::uint64_t settingsSaves() const { return settingsSaves_; }
 
 private:
     SessionDataSet sessions_;
     HealthDataSet health_;
     RuntimeSettingsStore settings_;
+    std::uint64_t settingsSaves_ = 0;
 };
 
 } // namespace corvane::sample

@@ -89,6 +89,8 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& arguments) {
             options.seed = parseNumber<std::uint64_t>(name, value(), 0, UINT64_MAX);
         } else if (name == "--delay-ms") {
             options.delayMs = parseNumber<int>(name, value(), 0, 600'000);
+        } else if (name == "--hold-first-settings-answer-ms") {
+            options.holdFirstSettingsAnswerMs = parseNumber<int>(name, value(), 0, 600'000);
         } else if (name == "--fail-status") {
             options.failStatus = parseNumber<int>(name, value(), 100, 599);
         } else if (name == "--add-session-every") {
@@ -121,6 +123,9 @@ std::string ServerOptions::usage() {
            "  --write-project DIR    write the demo project DIR/shop_server pointing at this server\n"
            "  --seed N               seed of the generated data (default 1)\n"
            "  --delay-ms N           delay every answer by N milliseconds\n"
+           "  --hold-first-settings-answer-ms N\n"
+           "                         answer the first runtime settings change N milliseconds\n"
+           "                         after keeping it (the change holds meanwhile)\n"
            "  --fail-status CODE     answer every insights call with this status and no body\n"
            "  --garbage              answer every insights call with invalid JSON and status 200\n"
            "  --add-session-every S  a new session arrives every S seconds (fractions allowed),\n"

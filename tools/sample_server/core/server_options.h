@@ -15,6 +15,10 @@ struct ServerOptions {
     std::optional<std::string> projectDirectory;
     std::uint64_t seed = 1;
     int delayMs = 0;
+    // Answers the first runtime settings change only this long after keeping it: its caller can be
+    // gone between its save reaching the server and hearing back (the crash tests); later changes,
+    // such as the revert that follows, are answered at once.
+    int holdFirstSettingsAnswerMs = 0;
     std::optional<int> failStatus;
     bool garbage = false;
     std::int64_t addSessionEveryUs = 0; // 0: the sessions stay as generated at start

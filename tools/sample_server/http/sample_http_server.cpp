@@ -61,8 +61,19 @@ void SampleHttpServer::route() {
             send(response, HttpAnswer::refusal(401, "Unauthorized"));
             return;
         }
-        const std::lock_guard lock(mutex_);
-        send(response, insights_.handle(request.body, DateTime::now().toUtc()));
+        HttpAnswer answer;
+        bool firstSettingsSave = false;
+        {
+            const std::lock_guard lock(mutex_);
+            const std::uint64_t savesBefore = insights_.settingsSaves();
+            answer = insights_.handle(request.body, DateTime::now().toUtc());
+            firstSettingsSave = savesBefore == 0 && insights_.settingsSaves() == 1;
+        }
+        // Outside the lock: other calls (reading the settings just kept) are answered meanwhile.
+        if (firstSettingsSave && options_.holdFirstSettingsAnswerMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(options_.holdFirstSettingsAnswerMs));
+        }
+        send(response, answer);
     });
 
     for (const std::string endpoint : {"corvane_auth.status", "corvane_auth.email", "mailingList"}) {
