@@ -55,12 +55,16 @@ class TestCliCommands : public QObject {
     QString project_;
     QStringList printed_; // everything any run printed, for the canary check
 
-    Run cli(const QStringList& arguments, const QString& workingDirectory = {},
-            const QByteArray& input = {}) {
+    // configHome: where the preferences (the store of temporary changes) live, when the run uses them.
+    Run cli(const QStringList& arguments, const QString& workingDirectory = {}, const QByteArray& input = {},
+            const QString& configHome = {}) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("CORVANE_PASSWORD_mailToken", QString::fromLatin1(userPassword));
         environment.insert("TZ", "UTC");
+        if (!configHome.isEmpty()) {
+            environment.insert("XDG_CONFIG_HOME", configHome);
+        }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workingDirectory.isEmpty() ? project_ : workingDirectory);
         process.start(QStringLiteral(CORVANE_CLI), arguments);
@@ -519,6 +523,74 @@ private Q_SLOTS:
                 (override->method ? "." + QString::fromStdString(*override->method) : QString());
             QVERIFY2(text.out.contains("\n" + name + "\n  logLevel: "), qPrintable(name));
         }
+    }
+
+    // --set saves for good; --set --for keeps the change in the GUI's store, and --revert puts back
+    // only what it changed; a bad path or value saves nothing.
+    void settingsChanges() {
+        QTemporaryDir config;
+        const auto server = [&] {
+            const Run json = cli({"settings", "--json"});
+            return service::Protocol::instance().decode<std::shared_ptr<RuntimeSettings>>(
+                json.out.trimmed().toStdString());
+        };
+        const auto globalLevel = [&] { return server()->logSettings->logLevel; };
+        const auto searchAllSessions = [&] {
+            const std::shared_ptr<RuntimeSettings> settings = server();
+            for (const auto& o : settings->logSettingsOverrides) {
+                if (o->endpoint == std::optional<std::string>("product") &&
+                    o->method == std::optional<std::string>("search")) {
+                    return std::optional<bool>(o->logSettings->logAllSessions);
+                }
+            }
+            return std::optional<bool>();
+        };
+        const LogLevel levelBefore = globalLevel();
+        QVERIFY(levelBefore != LogLevel::debug);
+        const std::optional<bool> allSessionsBefore = searchAllSessions();
+        QVERIFY(allSessionsBefore && !*allSessionsBefore);
+
+        const Run nothing = cli({"settings", "--revert"}, {}, {}, config.path());
+        QCOMPARE(nothing.exitCode, 1);
+        QCOMPARE(nothing.err, "No temporary log settings change of shop_server (development) to put back\n");
+
+        const Run saved =
+            cli({"settings", "--set", "product.search.logAllSessions=true"}, {}, {}, config.path());
+        QCOMPARE(saved.exitCode, 0);
+        QCOMPARE(saved.out, "Saved product.search.logAllSessions=true on shop_server (development)\n");
+        QCOMPARE(searchAllSessions(), std::optional<bool>(true));
+
+        const Run temporary =
+            cli({"settings", "--set", "global.logLevel=debug", "--for", "15m"}, {}, {}, config.path());
+        QCOMPARE(temporary.exitCode, 0);
+        QCOMPARE(temporary.out, "Saved global.logLevel=debug on shop_server (development) for 15 min\n");
+        QCOMPARE(globalLevel(), LogLevel::debug);
+        QFile store(config.filePath("Corvane/corvane-gui.conf"));
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        const QByteArray stored = store.readAll();
+        QVERIFY(stored.contains("log_settings_reverts"));
+        QVERIFY(!stored.contains(serviceSecret));
+
+        const Run back = cli({"settings", "--revert"}, {}, {}, config.path());
+        QCOMPARE(back.exitCode, 0);
+        QVERIFY2(back.out.startsWith("Logging settings of shop_server (development) were put back at ") &&
+                     back.out.endsWith(", less than a minute after they were raised\n"),
+                 qPrintable(back.out));
+        QCOMPARE(globalLevel(), levelBefore);
+        QCOMPARE(searchAllSessions(), std::optional<bool>(true)); // saved for good, not by the change
+        QCOMPARE(cli({"settings", "--revert"}, {}, {}, config.path()).exitCode, 1); // done, and forgotten
+
+        const Run badField = cli({"settings", "--set", "global.colour=red"}, {}, {}, config.path());
+        QCOMPARE(badField.exitCode, 1);
+        QCOMPARE(badField.err, "Unknown log setting \"colour\"\n");
+        const Run badValue = cli({"settings", "--set", "product.search.logAllSessions=maybe", "--for", "1h"},
+                                 {}, {}, config.path());
+        QCOMPARE(badValue.exitCode, 1);
+        QCOMPARE(badValue.out, QString());
+        QCOMPARE(searchAllSessions(), std::optional<bool>(true));
+        QCOMPARE(cli({"settings", "--revert"}, {}, {}, config.path()).exitCode, 1); // nothing kept
+
+        QCOMPARE(cli({"settings", "--set", "product.search.logAllSessions=false"}).exitCode, 0);
     }
 
     void endpoints() {

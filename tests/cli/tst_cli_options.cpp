@@ -108,6 +108,30 @@ private Q_SLOTS:
             << "trace --package shop_server --full" << Check([](const CliOptions& o) {
                    return o.package == std::optional<std::string>("shop_server") && o.full;
                });
+        QTest::newRow("two sets, saved for good")
+            << "settings --set global.logLevel=debug --set order.logAllSessions=true"
+            << Check([](const CliOptions& o) {
+                   return o.sets == std::vector<std::string>{"global.logLevel=debug",
+                                                             "order.logAllSessions=true"} &&
+                          !o.forMs && !o.revert;
+               });
+        QTest::newRow("a value holding =")
+            << "settings --set=product.search.slowQueryDuration=0.5" << Check([](const CliOptions& o) {
+                   return o.sets == std::vector<std::string>{"product.search.slowQueryDuration=0.5"};
+               });
+        QTest::newRow("revert") << "settings --revert"
+                                << Check([](const CliOptions& o) { return o.revert && o.sets.empty(); });
+        for (const auto& [text, ms] :
+             std::initializer_list<std::pair<const char*, long long>>{{"15m", 900'000},
+                                                                      {"1h", 3'600'000},
+                                                                      {"4h", 14'400'000},
+                                                                      {"90s", 90'000},
+                                                                      {"2h30m", 9'000'000}}) {
+            const long long expected = ms;
+            QTest::addRow("for %s", text)
+                << QStringLiteral("settings --set global.logLevel=debug --for %1").arg(text)
+                << Check([expected](const CliOptions& o) { return o.forMs == expected; });
+        }
         QTest::newRow("help without a command")
             << "--help" << Check([](const CliOptions& o) { return o.help && o.command.empty(); });
     }
@@ -161,6 +185,24 @@ private Q_SLOTS:
                                        << "Unknown range: week (hour, 5days or year)";
         QTest::newRow("empty project") << "--project= config"
                                        << "Option --project needs a directory";
+        QTest::newRow("set without =")
+            << "settings --set global.logLevel"
+            << "--set takes PATH=VALUE (global.logLevel=debug), not global.logLevel";
+        QTest::newRow("set without a path") << "settings --set =debug"
+                                            << "--set takes PATH=VALUE (global.logLevel=debug), not =debug";
+        for (const char* duration : {"1", "1d", "h", "0m", "-5m", "1h30", "1234567h"}) {
+            QTest::addRow("for %s", duration)
+                << QStringLiteral("settings --set global.logLevel=debug --for %1").arg(duration)
+                << QStringLiteral("--for takes a duration such as 15m, 1h or 4h, not %1").arg(duration);
+        }
+        QTest::newRow("for without a set") << "settings --for 1h"
+                                           << "--for applies to --set";
+        QTest::newRow("revert with a set") << "settings --revert --set global.logLevel=debug"
+                                           << "--revert stands alone";
+        QTest::newRow("revert as JSON") << "settings --revert --json"
+                                        << "--revert stands alone";
+        QTest::newRow("set on another command") << "sessions --set global.logLevel=debug"
+                                                << "Option --set does not apply to sessions";
     }
     void refuses() {
         QFETCH(QString, line);
