@@ -85,25 +85,26 @@ public:
     }
 };
 
-// Selecting the session: the inspector is made and put in the window, one turn of the event loop
-// shows it and lays it out, and the window is drawn. The lists lay out the rows of their first batch at once
-// and the rest in later turns of the event loop.
+// Selecting the session: the page's inspector is given it, one turn of the event loop lays it out,
+// and the window is drawn. The lists lay out the rows of their first batch at once and the rest in
+// later turns of the event loop.
 void BM_ShowInspector(benchmark::State& state) {
     const auto session = largeSession(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     QWidget host;
     host.resize(420, 900);
     auto* layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* inspector = new SessionLogProperties(*appState);
+    layout->addWidget(inspector);
     host.show();
     QCoreApplication::processEvents();
     int painted = 0;
     for (auto _ : state) {
-        auto* inspector = new SessionLogProperties(*appState, session);
         PaintCounter counter;
         for (EntryListView* list : inspector->findChildren<EntryListView*>()) {
             list->viewport()->installEventFilter(&counter);
         }
-        layout->addWidget(inspector);
+        inspector->setSession(session);
         QCoreApplication::processEvents();
         const auto lists = inspector->findChildren<EntryListView*>();
         // Laid out in that turn: the rows already give the lists something to scroll.
@@ -114,7 +115,10 @@ void BM_ShowInspector(benchmark::State& state) {
         host.repaint();
         state.PauseTiming();
         painted += laidOut && counter.paints >= 2;
-        delete inspector;
+        for (EntryListView* list : lists) {
+            list->viewport()->removeEventFilter(&counter);
+        }
+        inspector->setSession(nullptr);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -132,19 +136,22 @@ void BM_InspectorFullyLaidOut(benchmark::State& state) {
     QWidget host;
     host.resize(420, 900);
     auto* layout = new QVBoxLayout(&host);
+    auto* inspector = new SessionLogProperties(*appState);
+    layout->addWidget(inspector);
     host.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        auto* inspector = new SessionLogProperties(*appState, session);
-        layout->addWidget(inspector);
+        inspector->setSession(session);
         host.repaint();
         for (EntryListView* list : inspector->findChildren<EntryListView*>()) {
-            list->doItemsLayout();
             list->setLayoutMode(QListView::SinglePass);
             list->doItemsLayout();
         }
         state.PauseTiming();
-        delete inspector;
+        for (EntryListView* list : inspector->findChildren<EntryListView*>()) {
+            list->setLayoutMode(QListView::Batched);
+        }
+        inspector->setSession(nullptr);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -10,7 +10,8 @@ namespace corvane {
 
 std::vector<RepeatedQuery> repeatedQueries(const SessionLogInfo& session, int minimum) {
     std::unordered_map<std::string, RepeatedQuery> groups;
-    for (const auto& query : session.queries) {
+    for (std::size_t i = 0; i < session.queries.size(); ++i) {
+        const auto& query = session.queries[i];
         if (!query) {
             continue;
         }
@@ -20,6 +21,7 @@ std::vector<RepeatedQuery> repeatedQueries(const SessionLogInfo& session, int mi
             group.shape = std::move(shape);
         }
         ++group.count;
+        group.queries.push_back(i);
         // A duration the server got wrong (negative, not a number) adds nothing.
         if (std::isfinite(query->duration) && query->duration > 0) {
             group.totalDuration += query->duration;

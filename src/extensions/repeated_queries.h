@@ -2,6 +2,7 @@
 
 #include "protocol/service/session_log_info.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct RepeatedQuery {
     std::string shape;
     int count = 0;
     double totalDuration = 0; // seconds
+    // Where its queries stand in the session's `queries`, in that order.
+    std::vector<std::size_t> queries;
 };
 
 // A shape run this often within one session is worth a look: usually a query per row.

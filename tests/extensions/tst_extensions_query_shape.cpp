@@ -126,6 +126,9 @@ void TestQueryShape::repeatedGroups() {
     QCOMPARE(found[0].totalDuration, 1.5);
     QCOMPARE(found[1].count, 5);
     QCOMPARE(found[1].totalDuration, 2.0); // the negative duration adds nothing
+    // Each group knows its queries by their place in the session.
+    QCOMPARE(found[0].queries, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+    QCOMPARE(found[1].queries, (std::vector<std::size_t>{6, 7, 8, 9, 10}));
     QVERIFY(hasRepeatedQuery(session));
 
     // A lower bar lets the four customer look-ups in too, after the more frequent shapes.

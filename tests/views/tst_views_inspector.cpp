@@ -451,14 +451,13 @@ private Q_SLOTS:
             QVERIFY2(visibleLabel(&inspector, text), text);
         }
         QCOMPARE(inspector.findChildren<ExceptionProperty*>().size(), failed ? 1 : 0);
-        // One divider after the method and after the log entries; one more after the error and one
-        // after the line saying which entries failed (here a query).
-        QCOMPARE(inspector.findChildren<Divider*>(Qt::FindDirectChildrenOnly).size() +
-                     inspector.findChild<QScrollArea*>()
-                         ->widget()
-                         ->findChildren<Divider*>(Qt::FindDirectChildrenOnly)
-                         .size(),
-                 failed ? 4 : 2);
+        // One divider after the method, the timeline and the log entries; one more after the error
+        // and one after the line saying which entries failed (here a query). The inspector keeps
+        // its blocks from session to session: what counts is what is shown.
+        const QList<Divider*> dividers = inspector.findChildren<Divider*>();
+        QCOMPARE(
+            std::count_if(dividers.begin(), dividers.end(), [](const Divider* d) { return d->isVisible(); }),
+            failed ? 5 : 3);
         QCOMPARE(inspector.failureSummary().size(), std::size_t(withQueries ? 1 : 0));
         QCOMPARE(bool(inspector.queries()), withQueries);
         QCOMPARE(bool(visibleLabel(&inspector, "No queries were captured for this session.")), !withQueries);

@@ -5,9 +5,12 @@
 #include "view_test_support.h"
 
 #include "theme/desktop_colors.h"
+#include "theme/fonts.h"
 #include "views/logs/entry_list_view.h"
+#include "views/logs/entry_row.h"
 #include "views/logs/list_property.h"
 #include "views/logs/log_entry_list_prop.h"
+#include "views/logs/log_level_icon.h"
 #include "views/logs/repeated_query_flag.h"
 #include "views/logs/session_log_properties.h"
 #include "views/logs/session_log_table_model.h"
@@ -98,6 +101,88 @@ private Q_SLOTS:
         QVERIFY(saveScreenshot(inspector, "inspector_repeated_query-dark"));
         Theme::apply(Appearance::light);
         QCoreApplication::processEvents();
+    }
+
+    // The rows of a repeated shape carry its mark and say so; activating its line, by any means,
+    // selects exactly those rows and brings the first into sight as the current one.
+    void rowsMarkedAndSelected_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("keyboard") << "keyboard";
+        QTest::newRow("accessible press") << "accessible";
+    }
+    void rowsMarkedAndSelected() {
+        QFETCH(QString, how);
+        Fixture f;
+        AppState& state = f.start();
+        SessionLogProperties inspector(state, perItemSession());
+        inspector.resize(400, 700);
+        inspector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inspector));
+        EntryListView* list = inspector.queries();
+        QVERIFY(list);
+
+        // Rows 1-6 are the product look-ups, 7-11 the stock updates.
+        const QFont base = QApplication::font();
+        const EntryRowFonts fonts{Fonts::of(Appearance::light).code.font, base,
+                                  LogLevelIcon::letterFont(base)};
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const int repeats = row >= 1 && row <= 6 ? 6 : row >= 7 && row <= 11 ? 5 : 0;
+            const EntryRow shown = list->entries()->entryRow(row);
+            QCOMPARE(shown.repeats, repeats);
+            const EntryRowLayout layout = layoutEntryRow(shown, 360, fonts, Appearance::light);
+            QCOMPARE(layout.showRepeatMark, repeats > 0);
+            const QString name = rows->child(row)->text(QAccessible::Name);
+            if (repeats > 0) {
+                QCOMPARE(layout.repeatLabel, QStringLiteral("×%1").arg(repeats));
+                // The count under the status label, inside the row; the stripe along its left edge.
+                QVERIFY(layout.repeatText.top() > layout.statusAt.y() + layout.status.size.height());
+                QVERIFY(layout.repeatText.bottom() < layout.height);
+                QCOMPARE(layout.repeatStripe.left(), 0);
+                QVERIFY2(name.endsWith(QStringLiteral(", repeated %1 times").arg(repeats)), qPrintable(name));
+            } else {
+                QVERIFY2(!name.contains(QStringLiteral("repeated")), qPrintable(name));
+            }
+        }
+
+        RepeatedQueryFlag* stock = inspector.repeatedFlags()[1];
+        QCOMPARE(stock->focusPolicy(), Qt::StrongFocus);
+        if (how == "mouse") {
+            QTest::mouseClick(stock, Qt::LeftButton);
+        } else if (how == "keyboard") {
+            inspector.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&inspector));
+            stock->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(stock->hasFocus());
+            QTest::keyClick(stock, Qt::Key_Return);
+        } else {
+            QAccessibleInterface* flag = QAccessible::queryAccessibleInterface(stock);
+            QCOMPARE(flag->role(), QAccessible::Button);
+            QVERIFY(flag->actionInterface());
+            flag->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        const auto selectedRows = [list] {
+            QList<int> out;
+            for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
+                out << index.row();
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        QCOMPARE(selectedRows(), (QList<int>{7, 8, 9, 10, 11}));
+        QCOMPARE(list->currentIndex().row(), 7);
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+        QVERIFY(rows->child(7)->state().selected);
+        QVERIFY(!rows->child(6)->state().selected);
+        if (how == "mouse") {
+            QVERIFY(saveScreenshot(inspector, "inspector-repeated-selected-light"));
+        }
+
+        // Another shape's line takes the selection over.
+        inspector.repeatedFlags()[0]->activate();
+        QCOMPARE(selectedRows(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(list->currentIndex().row(), 1);
     }
 
     void noFlagBelowFive() {

@@ -12,6 +12,14 @@ EntryListModel::EntryListModel(std::vector<Item> items, int linesPerEntry, QObje
     , items_(std::move(items))
     , linesPerEntry_(linesPerEntry) {}
 
+void EntryListModel::setItems(std::vector<Item> items, std::vector<int> repeats) {
+    beginResetModel();
+    items_ = std::move(items);
+    repeats_ = std::move(repeats);
+    repeats_.resize(items_.size());
+    endResetModel();
+}
+
 std::vector<EntryListModel::Item> EntryListModel::logEntryItems(const SessionLogInfo& session) {
     std::vector<Item> items;
     const std::vector<ExtendedMessageLogEntry> messages = extendedMessageLog(session);
@@ -32,7 +40,7 @@ std::vector<EntryListModel::Item> EntryListModel::queryItems(const SessionLogInf
 }
 
 EntryRow EntryListModel::entryRow(int row) const {
-    return std::visit(
+    EntryRow shown = std::visit(
         [this](const auto& record) {
             using Record = typename std::decay_t<decltype(record)>::element_type;
             if constexpr (std::is_same_v<Record, LogEntry>) {
@@ -42,6 +50,10 @@ EntryRow EntryListModel::entryRow(int row) const {
             }
         },
         items_[size_t(row)]);
+    if (size_t(row) < repeats_.size()) {
+        shown.repeats = repeats_[size_t(row)];
+    }
+    return shown;
 }
 
 int EntryListModel::rowCount(const QModelIndex& parent) const {
@@ -68,7 +80,9 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    // Selectable for the repeated-query lines, which select their rows; the lists themselves take
+    // no selection from the user.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 } // namespace corvane

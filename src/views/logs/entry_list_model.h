@@ -23,6 +23,10 @@ public:
 
     EntryListModel(std::vector<Item> items, int linesPerEntry, QObject* parent = nullptr);
 
+    // Another session's rows, as one reset. repeats: per row, how often its query's shape ran when
+    // that makes it a repeated query (0 otherwise); empty for none.
+    void setItems(std::vector<Item> items, std::vector<int> repeats = {});
+
     // The log entry list: with messages, each message followed by its own log entries (entries
     // of no message are left out); without, every log entry; in the session's order.
     static std::vector<Item> logEntryItems(const SessionLogInfo& session);
@@ -37,6 +41,7 @@ public:
 
 private:
     std::vector<Item> items_;
+    std::vector<int> repeats_;
     int linesPerEntry_;
 };
 

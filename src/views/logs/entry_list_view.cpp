@@ -58,6 +58,9 @@ public:
             pressed.setAlphaF(pressed.alphaF() * list->pressedStrength());
             painter->fillRect(QRect(0, 0, option.rect.width(), layout.height - 1), pressed);
         }
+        if (option.state & QStyle::State_Selected) {
+            painter->fillRect(QRect(0, 0, option.rect.width(), layout.height - 1), paints.selected);
+        }
         for (const QRectF& box : shown.highlightRects) {
             painter->fillRect(box.intersected(QRectF(layout.text)), paints.highlight);
         }
@@ -82,6 +85,13 @@ public:
             QueryStatusLabel::paint(*painter, layout.statusAt, layout.status, paints.statusMarks,
                                     paints.fonts.small);
         }
+        if (layout.showRepeatMark) {
+            // In the warning colour of the repeated-query line above the list.
+            painter->fillRect(layout.repeatStripe, paints.repeat);
+            painter->setPen(paints.repeat);
+            painter->setFont(paints.fonts.small);
+            painter->drawText(layout.repeatText, Qt::AlignRight | Qt::AlignVCenter, layout.repeatLabel);
+        }
         painter->setPen(paints.divider);
         painter->drawLine(0, layout.height - 1, option.rect.width(), layout.height - 1);
         if (option.state & QStyle::State_HasFocus) {
@@ -97,6 +107,9 @@ public:
         search_ = query;
         ++searchGeneration_;
     }
+
+    // The model holds other rows now.
+    void forget() { shown_.clear(); }
 
     SearchHighlight highlightAt(const QModelIndex& index, int width) const {
         return shownAt(index, width, paintsFor(*view_)).highlight;
@@ -118,6 +131,8 @@ private:
         QBrush hover;
         QColor pressed;
         QBrush highlight;
+        QBrush selected;
+        QColor repeat;
         QPixmap stackMark;
         QPixmap errorMark;
         QueryStatusLabel::Marks statusMarks;
@@ -127,6 +142,12 @@ private:
         QColor pressed = palette.color(QPalette::WindowText);
         pressed.setAlphaF(0.16);
         return pressed;
+    }
+
+    static QColor selectedColour(const DesktopColors& colors) {
+        QColor selected = colors.accent.base;
+        selected.setAlphaF(0.2);
+        return selected;
     }
 
     const Paints& paintsFor(const QWidget& widget) const {
@@ -146,6 +167,8 @@ private:
                              QBrush(hover),
                              pressedColour(widget.palette()),
                              QBrush(SearchHighlight::color(appearance)),
+                             QBrush(selectedColour(colors)),
+                             colors.orange.text,
                              Icons::pixmap(Icons::Kind::stackTrace, colors.grey.text, kMark, ratio),
                              Icons::pixmap(Icons::Kind::error, colors.red.text, kMark, ratio),
                              QueryStatusLabel::Marks::make(ratio)};
@@ -217,6 +240,12 @@ EntryListView::EntryListView(EntryListModel* model, QWidget* parent)
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
     setModel(model_);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        static_cast<EntryRowDelegate*>(delegate_)->forget();
+        pressFeedback_->stop();
+        pressedRow_ = -1;
+        pressedStrength_ = 0;
+    });
     connect(this, &QListView::clicked, this, &EntryListView::choose);
     pressFeedback_ = new QVariantAnimation(this);
     pressFeedback_->setDuration(kPressFeedbackMs);

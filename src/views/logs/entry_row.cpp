@@ -17,6 +17,7 @@ constexpr int kGap = 8;
 constexpr int kQueryGap = 4;
 constexpr int kDivider = 1;
 constexpr int kQueryLines = 3;
+constexpr int kRepeatStripe = 3;
 // Characters one line can take at any width a list gets (a narrow monospaced glyph is ~6 pixels).
 constexpr qsizetype kCharsPerLine = 400;
 
@@ -83,6 +84,9 @@ QString EntryRow::accessibleName() const {
     case Kind::query:
         name = QStringLiteral("Query: ") + firstLine(text) + QStringLiteral(", ") +
                QueryStatusLabel::durationText(duration);
+        if (repeats > 0) {
+            name += QStringLiteral(", repeated %1 times").arg(repeats);
+        }
         break;
     }
     if (hasError) {
@@ -227,7 +231,20 @@ EntryRowLayout layoutEntryRow(const EntryRow& row, int width, const EntryRowFont
         out.lines = elidedLines(row.text, row.textCut, fonts.code, textWidth, row.maxLines);
         const int textHeight = int(out.lines.size()) * out.lineHeight;
         out.text = QRect(kPad, kPad, textWidth, textHeight);
-        out.height = kPad + std::max(out.status.size.height(), textHeight) + kPad + kDivider;
+        int statusHeight = out.status.size.height();
+        if (row.repeats > 0) {
+            out.showRepeatMark = true;
+            out.repeatLabel = QStringLiteral("×%1").arg(row.repeats);
+            const QFontMetrics small(fonts.small);
+            const int labelWidth = small.horizontalAdvance(out.repeatLabel);
+            out.repeatText = QRect(width - kPad - labelWidth, out.statusAt.y() + statusHeight + 2, labelWidth,
+                                   small.height());
+            statusHeight = out.repeatText.bottom() + 1 - kPad;
+        }
+        out.height = kPad + std::max(statusHeight, textHeight) + kPad + kDivider;
+        if (out.showRepeatMark) {
+            out.repeatStripe = QRect(0, 0, kRepeatStripe, out.height - kDivider);
+        }
         break;
     }
     }

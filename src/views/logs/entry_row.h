@@ -30,6 +30,7 @@ struct EntryRow {
     bool hasError = false;      // log entries, headers: the red mark; queries: the red status
     bool tappable = false;
     double duration = 0; // queries, seconds
+    int repeats = 0;     // queries: how often its shape ran in the session, when it is a repeated one
 
     static EntryRow of(const LogEntry& entry, int maxLines);
     static EntryRow of(const MessageLogEntry& message);
@@ -64,6 +65,11 @@ struct EntryRowLayout {
     bool showErrorMark = false;
     QPoint statusAt; // queries: the status label's top left
     QueryStatus status;
+    // Repeated queries: a stripe along the left edge and "×N" under the status label.
+    bool showRepeatMark = false;
+    QRect repeatStripe;
+    QRect repeatText;
+    QString repeatLabel;
 };
 
 struct EntryRowFonts {

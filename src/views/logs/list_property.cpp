@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -27,17 +28,27 @@ ListProperty::ListProperty(const QString& title, QWidget* list, const QString& e
     }
     column->addLayout(titleRow);
 
-    QWidget* inside = list_;
-    if (!inside) {
-        empty_ = new PlainLabel(emptyText);
-        empty_->setAlignment(Qt::AlignCenter);
-        empty_->setWordWrap(true);
-        inside = empty_;
+    empty_ = new PlainLabel(emptyText);
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    inside_ = new QStackedWidget;
+    inside_->addWidget(empty_);
+    if (list_) {
+        inside_->addWidget(list_);
+        inside_->setCurrentWidget(list_);
     }
-    auto* box = new RoundedContainer(inside, QMargins());
+    auto* box = new RoundedContainer(inside_, QMargins());
     box->setFixedHeight(listHeight);
     column->addWidget(box);
     restyle();
+}
+
+QWidget* ListProperty::list() const {
+    return list_ && inside_->currentWidget() == list_ ? list_ : nullptr;
+}
+
+void ListProperty::setEmpty(bool empty) {
+    inside_->setCurrentWidget(empty || !list_ ? static_cast<QWidget*>(empty_) : list_);
 }
 
 void ListProperty::changeEvent(QEvent* event) {
@@ -49,7 +60,7 @@ void ListProperty::changeEvent(QEvent* event) {
 
 void ListProperty::restyle() {
     title_->setFont(Theme::titleSmall(font()));
-    if (empty_) {
+    {
         QFont small = font();
         small.setPointSizeF(small.pointSizeF() - 1.0);
         empty_->setFont(small);

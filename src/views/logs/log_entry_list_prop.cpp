@@ -1,8 +1,7 @@
 #include "views/logs/log_entry_list_prop.h"
 
-#include "views/dialogs/log_entry_details_dialog.h"
 #include "views/dialogs/log_entry_expanded_dialog.h"
-#include "views/dialogs/message_log_entry_details_dialog.h"
+#include "views/logs/entry_dialog.h"
 #include "views/logs/entry_list_view.h"
 #include "views/logs/list_property.h"
 
@@ -15,13 +14,9 @@ LogEntryListProp::LogEntryListProp(AppState& state, std::shared_ptr<SessionLogIn
                                    bool showExpand, int linesPerEntry, QWidget* parent)
     : QWidget(parent)
     , state_(state)
-    , session_(std::move(session)) {
-    std::vector<EntryListModel::Item> items = EntryListModel::logEntryItems(*session_);
-    if (!items.empty()) {
-        list_ = new EntryListView(new EntryListModel(std::move(items), linesPerEntry));
-        list_->setAccessibleName(QStringLiteral("Log Entries"));
-        connect(list_, &EntryListView::entryChosen, this, &LogEntryListProp::openEntry);
-    }
+    , list_(new EntryListView(new EntryListModel({}, linesPerEntry))) {
+    list_->setAccessibleName(QStringLiteral("Log Entries"));
+    connect(list_, &EntryListView::entryChosen, this, &LogEntryListProp::openEntry);
     if (showExpand) {
         expand_ = new QPushButton(QStringLiteral("Expand"));
         expand_->setFlat(true);
@@ -30,26 +25,36 @@ LogEntryListProp::LogEntryListProp(AppState& state, std::shared_ptr<SessionLogIn
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ListProperty(QStringLiteral("Log Entries"), list_,
-                                       QStringLiteral("No log entries were captured for this session."),
-                                       listHeight, expand_));
+    block_ = new ListProperty(QStringLiteral("Log Entries"), list_,
+                              QStringLiteral("No log entries were captured for this session."), listHeight,
+                              expand_);
+    layout->addWidget(block_);
+    setSession(std::move(session));
+}
+
+void LogEntryListProp::setSession(std::shared_ptr<SessionLogInfo> session) {
+    session_ = std::move(session);
+    std::vector<EntryListModel::Item> items;
+    if (session_) {
+        items = EntryListModel::logEntryItems(*session_);
+    }
+    block_->setEmpty(items.empty());
+    list_->entries()->setItems(std::move(items));
+    list_->scrollToTop();
+}
+
+EntryListView* LogEntryListProp::list() const {
+    return block_->list() ? list_ : nullptr;
 }
 
 void LogEntryListProp::openEntry(int row) {
-    const EntryListModel::Item& item = list_->entries()->item(row);
-    DoneDialog* dialog = nullptr;
-    if (const auto* entry = std::get_if<std::shared_ptr<LogEntry>>(&item)) {
-        dialog = new LogEntryDetailsDialog(state_, *entry, window());
-    } else if (const auto* message = std::get_if<std::shared_ptr<MessageLogEntry>>(&item)) {
-        dialog = new MessageLogEntryDetailsDialog(state_, *message, window());
-    }
-    if (dialog) {
-        dialog->present();
-    }
+    openEntryDialog(state_, list_->entries()->item(row), window());
 }
 
 void LogEntryListProp::openExpanded() {
-    (new LogEntryExpandedDialog(state_, session_, window()))->present();
+    if (session_) {
+        (new LogEntryExpandedDialog(state_, session_, window()))->present();
+    }
 }
 
 } // namespace corvane

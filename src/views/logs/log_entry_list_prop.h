@@ -22,8 +22,11 @@ public:
     LogEntryListProp(AppState& state, std::shared_ptr<SessionLogInfo> session, int listHeight,
                      bool showExpand, int linesPerEntry, QWidget* parent = nullptr);
 
+    // Another session's entries in the same list.
+    void setSession(std::shared_ptr<SessionLogInfo> session);
+
     // Null when the session has nothing to list.
-    EntryListView* list() const { return list_; }
+    EntryListView* list() const;
     QPushButton* expandButton() const { return expand_; }
 
 private:
@@ -32,7 +35,8 @@ private:
 
     AppState& state_;
     std::shared_ptr<SessionLogInfo> session_;
-    EntryListView* list_ = nullptr;
+    EntryListView* list_;
+    ListProperty* block_;
     QPushButton* expand_ = nullptr;
 };
 

@@ -176,6 +176,7 @@ void LogViewer::showSessions() {
         }
         showingSessions_ = true;
         listShown_ = true;
+        inspector_->setSession(sessionLog_->selectedLogEntryProvider.get());
         body_->setCurrentWidget(splitter_);
         // Up and Down walk the sessions at once, unless the user is busy in the filter bar.
         QWidget* focus = QApplication::focusWidget();
@@ -191,16 +192,12 @@ void LogViewer::showSelection() {
     if (!inspector_) {
         return;
     }
-    // The inspector is rebuilt for the new session; the table keeps its rows and scroll position.
-    auto* next = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
-    next->setSearch(search_);
-    // Takes the old inspector's place and width.
-    QWidget* old = splitter_->replaceWidget(splitter_->indexOf(inspector_), next);
-    if (splitter_->isVisible()) {
-        next->show(); // a widget added to a shown parent stays hidden until told
+    // The same inspector shows the new session; the table keeps its rows and scroll position.
+    // While the list is not shown (a fetch under way) there is nothing to show the session beside:
+    // the inspector catches up when the list comes back.
+    if (showingSessions_) {
+        inspector_->setSession(sessionLog_->selectedLogEntryProvider.get());
     }
-    retireWidget(old);
-    inspector_ = next;
     if (!sessionLog_->selectedLogEntryProvider.get() && table_) {
         table_->clearSelection();
         table_->setCurrentIndex({});

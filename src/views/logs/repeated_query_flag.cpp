@@ -5,8 +5,13 @@
 #include "views/common/plain_label.h"
 #include "views/logs/query_status_label.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -15,12 +20,49 @@ namespace {
 // A generated query can be very long; the flag only needs enough to recognise it.
 constexpr qsizetype kShapeLimit = 240;
 
+// For screen readers the flag is a button: Press shows its queries.
+class RepeatedQueryFlagAccessible : public QAccessibleWidget {
+public:
+    explicit RepeatedQueryFlagAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            static_cast<RepeatedQueryFlag*>(widget())->activate();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+};
+
+QAccessibleInterface* flagAccessibleFactory(const QString& className, QObject* object) {
+    if (object && object->isWidgetType() &&
+        className == QLatin1String(RepeatedQueryFlag::staticMetaObject.className())) {
+        return new RepeatedQueryFlagAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 RepeatedQueryFlag::RepeatedQueryFlag(const RepeatedQuery& repeated, QWidget* parent)
     : QWidget(parent)
+    , repeated_(repeated)
     , title_(new PlainLabel(titleText(repeated)))
     , shape_(new PlainLabel) {
+    static const bool installed = [] {
+        QAccessible::installFactory(flagAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    const QString select = QStringLiteral("Select its %1 queries in the list").arg(repeated.count);
+    setToolTip(select);
+    setAccessibleDescription(select);
     QString shape = QString::fromStdString(repeated.shape);
     if (shape.size() > kShapeLimit) {
         shape.truncate(kShapeLimit);
@@ -47,6 +89,39 @@ QString RepeatedQueryFlag::titleText(const RepeatedQuery& repeated) {
     return QStringLiteral("Repeated query ×%1 · %2 total")
         .arg(repeated.count)
         .arg(QueryStatusLabel::durationText(repeated.totalDuration));
+}
+
+void RepeatedQueryFlag::activate() {
+    Q_EMIT activated();
+}
+
+void RepeatedQueryFlag::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        activate();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void RepeatedQueryFlag::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        activate();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RepeatedQueryFlag::paintEvent(QPaintEvent*) {
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(DesktopColors::of(Theme::appearanceOf(*this)).accent.text, 1.5));
+    // Around the texts, in the side margins the inspector gives the flag, inside the widget.
+    const QRectF frame = QRectF(contentsRect()).adjusted(-4, -0.25, 4, 0.25);
+    painter.drawRect(frame.intersected(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75)));
 }
 
 void RepeatedQueryFlag::changeEvent(QEvent* event) {
