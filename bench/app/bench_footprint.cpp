@@ -162,7 +162,7 @@ int load(const QString& path) {
         sessions = QCoro::waitFor(fetch(client));
     }
     sortSessionLogEntries(sessions);
-    auto* table = new SessionLogTable(sessions, {});
+    auto* table = new SessionLogTable(sessions);
     bare.layout->addWidget(table, 1);
     settle();
     bare.window.repaint();

@@ -108,6 +108,9 @@ LogSettingsActivity::run(Call call, std::shared_ptr<ConfigHandler> config,
     if (self) {
         self->announce(call, outcome.ok, outcome.text);
         outcome.number = self->outcomes_;
+        if (outcome.ok && call == Call::clearLogs) {
+            Q_EMIT self->logsCleared();
+        }
     }
     co_return outcome;
 }

@@ -85,6 +85,9 @@ public:
 Q_SIGNALS:
     // After every check, whatever it did; the countdown shown follows it.
     void checked();
+    // After the server has cleared its logs, whichever view asked (also one closed meanwhile), so
+    // that the sessions shown are fetched again.
+    void logsCleared();
 
 private:
     void announce(Call call, bool ok, std::string text);

@@ -198,7 +198,7 @@ struct TableWindow {
     std::optional<QString> answer;
 
     explicit TableWindow(SessionLogList sessions)
-        : table(new SessionLogTable(std::move(sessions), {})) {
+        : table(new SessionLogTable(std::move(sessions))) {
         auto* column = new QVBoxLayout(&window);
         field->setAccessibleName(QStringLiteral("Search"));
         column->addWidget(field);

@@ -581,7 +581,7 @@ private Q_SLOTS:
             break;
         }
         case Page::logSettings: {
-            auto* dialog = new LogSettingsDialog(state, {});
+            auto* dialog = new LogSettingsDialog(state);
             widget.reset(dialog);
             settled = [dialog] { return dialog->loadedSettings() || dialog->findChild<ErrorPage*>(); };
             hasData = [dialog] { return dialog->loadedSettings() != nullptr; };

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QToolTip>
 #include <QUuid>
@@ -183,9 +184,8 @@ class TestLogSettings : public QObject {
     std::unique_ptr<ServerProject> shared_; // for tests that save nothing and clear nothing
 
     // Opens the dialog over `parent` and waits until the settings are loaded.
-    static LogSettingsDialog* open(AppState& state, QWidget& parent,
-                                   std::function<void()> onLogsCleared = {}) {
-        showLogSettingsDialog(state, &parent, std::move(onLogsCleared));
+    static LogSettingsDialog* open(AppState& state, QWidget& parent) {
+        showLogSettingsDialog(state, &parent);
         auto* dialog = parent.findChild<LogSettingsDialog*>();
         if (dialog && !QTest::qWaitFor([dialog] { return dialog->loadedSettings() != nullptr; }, 10000)) {
             qWarning("The settings did not load");
@@ -286,8 +286,8 @@ private Q_SLOTS:
         AppState& state = f.start({server.project()}, server.project());
         QWidget parent;
         parent.show();
-        int cleared = 0;
-        LogSettingsDialog* dialog = open(state, parent, [&cleared] { ++cleared; });
+        QSignalSpy cleared(&state.logSettingsActivity(), &LogSettingsActivity::logsCleared);
+        LogSettingsDialog* dialog = open(state, parent);
         QVERIFY(dialog && dialog->loadedSettings());
         const std::shared_ptr<RuntimeSettings> edited = dialog->loadedSettings();
         chooseLevel(levelBox(dialog), "Warning");
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QTest::mouseClick(button(confirm, "Clear"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(errorShown("Clearing the logs failed: "), 10000);
         QVERIFY(!errorShown("Saving failed: "));
-        QCOMPARE(cleared, 0);
+        QCOMPARE(cleared.count(), 0);
         QVERIFY(dialog->isVisible());
 
         server.start();
@@ -389,6 +389,19 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rows(), 0, 10000);
         QVERIFY(dialog->isVisible());
         QVERIFY(!visibleChild<ErrorContainer>(dialog, [](ErrorContainer*) { return true; }));
+
+        // A dialog opened elsewhere (Ctrl+, over the window) reloads this page too.
+        QWidget elsewhere;
+        elsewhere.show();
+        LogSettingsDialog* other = open(state, elsewhere);
+        QVERIFY(other && other->loadedSettings());
+        const std::uint64_t beforeOther = page.sessionLogState().sessionLogProvider.generation();
+        QTest::mouseClick(button(other, "Clear Logs"), Qt::LeftButton);
+        QDialog* otherConfirm = nullptr;
+        QTRY_VERIFY((otherConfirm = visibleChild<QDialog>(
+                         other, [](QDialog* d) { return d->windowTitle() == "Clear Logs"; })));
+        QTest::mouseClick(button(otherConfirm, "Clear"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(page.sessionLogState().sessionLogProvider.generation() > beforeOther, 10000);
     }
 
     void editorRules_data() {
@@ -966,10 +979,11 @@ private Q_SLOTS:
         Fixture f;
         AppState& state = f.start({shared_->project()}, shared_->project());
         std::vector<std::pair<std::string, std::optional<std::string>>> added;
-        auto* editor = new LogSettingsOverrideDialog(
-            state, [&added](const std::string& e, const std::optional<std::string>& m) {
-                added.emplace_back(e, m);
-            });
+        const auto record = [&added](const std::string& e, const std::optional<std::string>& m) {
+            added.emplace_back(e, m);
+        };
+        auto* editor = new LogSettingsOverrideDialog(state);
+        connect(editor, &LogSettingsOverrideDialog::overrideChosen, this, record);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<LogSettingsOverrideDialog> watched(editor);
         editor->open();
@@ -1016,11 +1030,9 @@ private Q_SLOTS:
         QCOMPARE(added.at(0).first, std::string("inventory"));
         QCOMPARE(added.at(0).second, std::nullopt); // "Any" is an endpoint override
 
-        // Cancel calls nothing back.
-        editor = new LogSettingsOverrideDialog(
-            state, [&added](const std::string& e, const std::optional<std::string>& m) {
-                added.emplace_back(e, m);
-            });
+        // Cancel announces nothing.
+        editor = new LogSettingsOverrideDialog(state);
+        connect(editor, &LogSettingsOverrideDialog::overrideChosen, this, record);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         watched = editor;
         editor->open();
@@ -1039,7 +1051,7 @@ private Q_SLOTS:
         AppState& state = f.start();
         QWidget parent;
         parent.show();
-        LogSettingsOverrideDialog editor(state, {}, &parent);
+        LogSettingsOverrideDialog editor(state, &parent);
         editor.open();
         QTRY_VERIFY(state.protocolInfoProvider().get().hasData());
         QCOMPARE(editor.findChildren<QComboBox*>().at(0)->count(), 1);
@@ -1047,7 +1059,7 @@ private Q_SLOTS:
         QVERIFY(!button(&editor, "Add")->isEnabled());
         editor.close();
 
-        showLogSettingsDialog(state, &parent, {});
+        showLogSettingsDialog(state, &parent);
         auto* dialog = parent.findChild<LogSettingsDialog*>();
         QVERIFY(dialog);
         QTRY_VERIFY(visibleLabel(dialog, "Some exception happened"));
@@ -1066,7 +1078,7 @@ private Q_SLOTS:
         AppState& state = f.start({path}, path);
         QWidget parent;
         parent.show();
-        showLogSettingsDialog(state, &parent, {});
+        showLogSettingsDialog(state, &parent);
         auto* dialog = parent.findChild<LogSettingsDialog*>();
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(visibleLabel(dialog, "Failed to connect"), 15000);
@@ -1074,7 +1086,7 @@ private Q_SLOTS:
         QVERIFY(saveScreenshot(*dialog, "log_settings_error-light"));
 
         // The catalogue failed to load: nothing to choose.
-        LogSettingsOverrideDialog editor(state, {}, &parent);
+        LogSettingsOverrideDialog editor(state, &parent);
         editor.open();
         QTRY_VERIFY_WITH_TIMEOUT(state.protocolInfoProvider().get().hasError(), 15000);
         QCOMPARE(editor.findChildren<QComboBox*>().at(0)->count(), 1);

@@ -301,7 +301,9 @@ private Q_SLOTS:
                  QStringLiteral("State"));
 
         std::shared_ptr<SessionLogInfo> picked;
-        SessionLogTable table(sessions, [&](const std::shared_ptr<SessionLogInfo>& s) { picked = s; });
+        SessionLogTable table(sessions);
+        connect(&table, &SessionLogTable::sessionChosen, &table,
+                [&](const std::shared_ptr<SessionLogInfo>& s) { picked = s; });
         table.resize(1000, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -344,8 +346,9 @@ private Q_SLOTS:
         std::shared_ptr<SessionLogInfo> picked;
         QWidget window;
         auto* before = new QLineEdit;
-        auto* table =
-            new SessionLogTable(sessions, [&](const std::shared_ptr<SessionLogInfo>& s) { picked = s; });
+        auto* table = new SessionLogTable(sessions);
+        connect(table, &SessionLogTable::sessionChosen, table,
+                [&](const std::shared_ptr<SessionLogInfo>& s) { picked = s; });
         auto* after = new QLineEdit;
         before->setAccessibleName(QStringLiteral("Before"));
         after->setAccessibleName(QStringLiteral("After"));

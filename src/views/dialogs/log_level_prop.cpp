@@ -31,7 +31,7 @@ QIcon levelBadge(LogLevel level, const QFont& base) {
 
 } // namespace
 
-LogLevelProp::LogLevelProp(int levelIndex, std::function<void(LogLevel)> onChanged, QWidget* parent)
+LogLevelProp::LogLevelProp(int levelIndex, QWidget* parent)
     : QComboBox(parent) {
     setFixedWidth(kWidth);
     setAccessibleName(QStringLiteral("Log level"));
@@ -39,9 +39,9 @@ LogLevelProp::LogLevelProp(int levelIndex, std::function<void(LogLevel)> onChang
         addItem(levelBadge(level, font()), levelName(level));
     }
     setCurrentIndex(levelIndex);
-    connect(this, &QComboBox::currentIndexChanged, this, [onChanged = std::move(onChanged)](int index) {
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0 && index < int(kLevels.size())) {
-            onChanged(kLevels[std::size_t(index)]);
+            Q_EMIT levelChosen(kLevels[std::size_t(index)]);
         }
     });
 }

@@ -5,19 +5,22 @@
 #include <QComboBox>
 
 #include <array>
-#include <functional>
 
 namespace corvane {
 
 // The log level row's drop-down: one entry per level in index order, each the level badge and the
-// level's name. Any way of choosing an entry (mouse, keys, a screen reader) reports it.
+// level's name. Any way of choosing an entry (mouse, keys, a screen reader) reports it with
+// levelChosen().
 class LogLevelProp : public QComboBox {
     Q_OBJECT
 public:
     static constexpr std::array<LogLevel, 5> kLevels{LogLevel::debug, LogLevel::info, LogLevel::warning,
                                                      LogLevel::error, LogLevel::fatal};
 
-    LogLevelProp(int levelIndex, std::function<void(LogLevel)> onChanged, QWidget* parent = nullptr);
+    explicit LogLevelProp(int levelIndex, QWidget* parent = nullptr);
+
+Q_SIGNALS:
+    void levelChosen(corvane::LogLevel level);
 };
 
 } // namespace corvane

@@ -45,10 +45,9 @@ ConfirmDialog* clearLogsConfirmation(QWidget* parent) {
 
 } // namespace
 
-LogSettingsDialog::LogSettingsDialog(AppState& state, std::function<void()> onLogsCleared, QWidget* parent)
+LogSettingsDialog::LogSettingsDialog(AppState& state, QWidget* parent)
     : QDialog(parent)
     , state_(state)
-    , onLogsCleared_(std::move(onLogsCleared))
     , settings_(state)
     , content_(new QStackedWidget)
     , loading_(new ActivityIndicator)
@@ -233,15 +232,8 @@ void LogSettingsDialog::openOverrideEditor() {
     if (!loadedSettings()) {
         return;
     }
-    auto* editor = new LogSettingsOverrideDialog(
-        state_,
-        [self = QPointer<LogSettingsDialog>(this)](const std::string& endpoint,
-                                                   const std::optional<std::string>& method) {
-            if (self) {
-                self->addOverride(endpoint, method);
-            }
-        },
-        this);
+    auto* editor = new LogSettingsOverrideDialog(state_, this);
+    connect(editor, &LogSettingsOverrideDialog::overrideChosen, this, &LogSettingsDialog::addOverride);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->open();
 }
@@ -291,15 +283,13 @@ void LogSettingsDialog::start(LogSettingsActivity::Call call, std::optional<qint
     showCallError({});
     busyProvider_.set(true);
     runCall(QPointer<LogSettingsDialog>(this), QPointer<LogSettingsActivity>(&state_.logSettingsActivity()),
-            call, state_.projectConfigProvider.get(), std::move(settings), forMs, onLogsCleared_);
+            call, state_.projectConfigProvider.get(), std::move(settings), forMs);
 }
 
-QCoro::Task<> LogSettingsDialog::runCall(QPointer<LogSettingsDialog> self,
-                                         QPointer<LogSettingsActivity> activity,
-                                         LogSettingsActivity::Call call,
-                                         std::shared_ptr<ConfigHandler> config,
-                                         std::shared_ptr<RuntimeSettings> settings,
-                                         std::optional<qint64> forMs, std::function<void()> onLogsCleared) {
+QCoro::Task<>
+LogSettingsDialog::runCall(QPointer<LogSettingsDialog> self, QPointer<LogSettingsActivity> activity,
+                           LogSettingsActivity::Call call, std::shared_ptr<ConfigHandler> config,
+                           std::shared_ptr<RuntimeSettings> settings, std::optional<qint64> forMs) {
     if (!activity) {
         co_return;
     }
@@ -308,10 +298,6 @@ QCoro::Task<> LogSettingsDialog::runCall(QPointer<LogSettingsDialog> self,
         outcome = co_await activity->saveForAWhile(config, settings, forMs);
     } else {
         outcome = co_await activity->run(call, config, settings);
-    }
-    // The sessions behind are reloaded also when the dialog was closed meanwhile.
-    if (outcome.ok && call == LogSettingsActivity::Call::clearLogs && onLogsCleared) {
-        onLogsCleared();
     }
     if (!self) {
         co_return;
@@ -325,8 +311,8 @@ QCoro::Task<> LogSettingsDialog::runCall(QPointer<LogSettingsDialog> self,
     }
 }
 
-void showLogSettingsDialog(AppState& state, QWidget* parent, std::function<void()> onLogsCleared) {
-    auto* dialog = new LogSettingsDialog(state, std::move(onLogsCleared), parent);
+void showLogSettingsDialog(AppState& state, QWidget* parent) {
+    auto* dialog = new LogSettingsDialog(state, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,9 +32,9 @@ class LogSettingsListView;
 class LogSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    // onLogsCleared runs after the server has cleared its logs, so that the sessions behind the dialog
-    // are fetched again (also when the dialog was closed meanwhile).
-    LogSettingsDialog(AppState& state, std::function<void()> onLogsCleared, QWidget* parent = nullptr);
+    // A successful "Clear Logs" is announced by the run's LogSettingsActivity (logsCleared), which
+    // outlives the dialog.
+    explicit LogSettingsDialog(AppState& state, QWidget* parent = nullptr);
     ~LogSettingsDialog() override;
 
     // The settings being edited; null until they are loaded.
@@ -66,11 +65,9 @@ private:
     // open, shows a failure and closes after a successful save.
     static QCoro::Task<> runCall(QPointer<LogSettingsDialog> self, QPointer<LogSettingsActivity> activity,
                                  LogSettingsActivity::Call call, std::shared_ptr<ConfigHandler> config,
-                                 std::shared_ptr<RuntimeSettings> settings, std::optional<qint64> forMs,
-                                 std::function<void()> onLogsCleared);
+                                 std::shared_ptr<RuntimeSettings> settings, std::optional<qint64> forMs);
 
     AppState& state_;
-    std::function<void()> onLogsCleared_;
     RuntimeSettingsState settings_;
     // The override being edited, none for the global settings.
     Cell<std::shared_ptr<LogSettingsOverride>> overrideSelectionProvider_;
@@ -95,6 +92,6 @@ private:
 };
 
 // Opens the dialog over parent with open(); it deletes itself when closed.
-void showLogSettingsDialog(AppState& state, QWidget* parent, std::function<void()> onLogsCleared);
+void showLogSettingsDialog(AppState& state, QWidget* parent);
 
 } // namespace corvane

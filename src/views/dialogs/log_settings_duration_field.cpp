@@ -6,11 +6,9 @@
 
 namespace corvane {
 
-LogSettingsDurationField::LogSettingsDurationField(const QString& name, double seconds,
-                                                   std::function<void(double)> write, QWidget* parent)
+LogSettingsDurationField::LogSettingsDurationField(const QString& name, double seconds, QWidget* parent)
     : QLineEdit(parent)
-    , last_(millisOf(seconds))
-    , write_(std::move(write)) {
+    , last_(millisOf(seconds)) {
     setAccessibleName(name);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this));
@@ -23,7 +21,7 @@ LogSettingsDurationField::LogSettingsDurationField(const QString& name, double s
             return;
         }
         last_ = millis;
-        write_(secondsOf(millis));
+        Q_EMIT secondsChanged(secondsOf(millis));
     });
 }
 

@@ -31,10 +31,9 @@ void fill(QComboBox& box, const QString& first, const std::vector<std::string>& 
 
 } // namespace
 
-LogSettingsOverrideDialog::LogSettingsOverrideDialog(AppState& state, OnAdd onAdd, QWidget* parent)
+LogSettingsOverrideDialog::LogSettingsOverrideDialog(AppState& state, QWidget* parent)
     : QDialog(parent)
     , state_(state)
-    , onAdd_(std::move(onAdd))
     , endpoint_(new QComboBox)
     , method_(new QComboBox)
     , addButton_(new QPushButton(QStringLiteral("Add"))) {
@@ -110,9 +109,7 @@ void LogSettingsOverrideDialog::add() {
     if (!methodProvider_.get().empty()) {
         method = methodProvider_.get();
     }
-    if (onAdd_) {
-        onAdd_(endpoint, method);
-    }
+    Q_EMIT overrideChosen(endpoint, method);
     accept();
 }
 

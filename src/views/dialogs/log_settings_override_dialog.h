@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,21 +15,23 @@ namespace corvane {
 class AppState;
 
 // "Add Override": picks an endpoint of the connected server and, optionally, one of its methods from
-// the endpoint catalogue, and hands the choice back. Changes nothing on the server itself.
+// the endpoint catalogue, and announces the choice (overrideChosen). Changes nothing on the server
+// itself.
 class LogSettingsOverrideDialog : public QDialog {
     Q_OBJECT
 public:
-    // Called with the endpoint and the method (none for "Any") before the dialog closes.
-    using OnAdd = std::function<void(const std::string& endpoint, const std::optional<std::string>& method)>;
+    explicit LogSettingsOverrideDialog(AppState& state, QWidget* parent = nullptr);
 
-    LogSettingsOverrideDialog(AppState& state, OnAdd onAdd, QWidget* parent = nullptr);
+Q_SIGNALS:
+    // "Add": the endpoint and the method (none for "Any"), before the dialog closes. Cancel says
+    // nothing.
+    void overrideChosen(const std::string& endpoint, const std::optional<std::string>& method);
 
 private:
     void rebuild();
     void add();
 
     AppState& state_;
-    OnAdd onAdd_;
     // Both start afresh with every opening: no endpoint, any method.
     Cell<std::string> endpointProvider_;
     Cell<std::string> methodProvider_;

@@ -92,7 +92,8 @@ LogSettingsPI::LogSettingsPI(std::shared_ptr<LogSettings> settings, std::optiona
         boxes_.push_back({box, field});
         return box;
     };
-    level_ = new LogLevelProp(static_cast<int>(s.logLevel), [this](LogLevel level) {
+    level_ = new LogLevelProp(static_cast<int>(s.logLevel));
+    connect(level_, &LogLevelProp::levelChosen, this, [this](LogLevel level) {
         settings_->logLevel = level;
         refresh();
     });
@@ -105,9 +106,9 @@ LogSettingsPI::LogSettingsPI(std::shared_ptr<LogSettings> settings, std::optiona
     });
     failedSessions_ = check(QStringLiteral("Log failed sessions"), &LogSettings::logFailedSessions);
     slowSessions_ = check(QStringLiteral("Log slow sessions"), &LogSettings::logSlowSessions);
-    auto* sessionDuration =
-        new LogSettingsDurationField(sessionDurationLabel(), s.slowSessionDuration,
-                                     [this](double seconds) { settings_->slowSessionDuration = seconds; });
+    auto* sessionDuration = new LogSettingsDurationField(sessionDurationLabel(), s.slowSessionDuration);
+    connect(sessionDuration, &LogSettingsDurationField::secondsChanged, this,
+            [this](double seconds) { settings_->slowSessionDuration = seconds; });
     sessionDuration->setFixedWidth(kControlWidth);
     label(sessionDurationLabel(), sessionDuration);
     divider();
@@ -117,9 +118,9 @@ LogSettingsPI::LogSettingsPI(std::shared_ptr<LogSettings> settings, std::optiona
     check(QStringLiteral("Log all queries"), &LogSettings::logAllQueries);
     failedQueries_ = check(QStringLiteral("Log failed queries"), &LogSettings::logFailedQueries);
     slowQueries_ = check(QStringLiteral("Log slow queries"), &LogSettings::logSlowQueries);
-    auto* queryDuration =
-        new LogSettingsDurationField(queryDurationLabel(), s.slowQueryDuration,
-                                     [this](double seconds) { settings_->slowQueryDuration = seconds; });
+    auto* queryDuration = new LogSettingsDurationField(queryDurationLabel(), s.slowQueryDuration);
+    connect(queryDuration, &LogSettingsDurationField::secondsChanged, this,
+            [this](double seconds) { settings_->slowQueryDuration = seconds; });
     queryDuration->setFixedWidth(kControlWidth);
     label(queryDurationLabel(), queryDuration);
     grid->setRowStretch(row, 1);

@@ -55,6 +55,10 @@ LogViewer::LogViewer(AppState& state, std::shared_ptr<SessionLogPrefetch> openin
     connect(filterPanel_, &SessionLogFilterPanel::searchAccepted, this, &LogViewer::searchAccepted);
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
+    // A successful "Clear Logs" (from any dialog, also one closed meanwhile) fetches the now empty
+    // list again.
+    connect(&state.logSettingsActivity(), &LogSettingsActivity::logsCleared, sessionLog_,
+            &SessionLogState::refresh);
     showSessions();
     sight_ = new PageSight(this);
     connect(sight_, &PageSight::changed, this, &LogViewer::updateFollowPause);
@@ -96,9 +100,11 @@ void LogViewer::buildSessionsView() {
     splitter_ = new QSplitter(Qt::Horizontal);
     splitter_->setChildrenCollapsible(false);
     splitter_->setHandleWidth(3);
-    table_ = new SessionLogTable({}, [this](const std::shared_ptr<SessionLogInfo>& session) {
-        sessionLog_->selectedLogEntryProvider.set(session);
-    });
+    table_ = new SessionLogTable({});
+    connect(table_, &SessionLogTable::sessionChosen, sessionLog_,
+            [sessionLog = sessionLog_](const std::shared_ptr<SessionLogInfo>& session) {
+                sessionLog->selectedLogEntryProvider.set(session);
+            });
     table_->setColumnWidthList(state_.preferences().sessionColumnWidths());
     table_->sessionModel()->setSearch(search_);
     tableColumn_ = new QSplitter(Qt::Vertical);
@@ -278,12 +284,7 @@ void LogViewer::searchAccepted() {
 }
 
 void LogViewer::openLogSettings() {
-    // Log Settings: a successful "Clear Logs" fetches the (now empty) session list again.
-    showLogSettingsDialog(state_, this, [self = QPointer<LogViewer>(this)] {
-        if (self) {
-            self->refresh();
-        }
-    });
+    showLogSettingsDialog(state_, this);
 }
 
 } // namespace corvane

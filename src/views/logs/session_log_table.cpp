@@ -51,10 +51,9 @@ QList<int> SessionLogTable::fittedColumnWidths(int available) {
     return widths;
 }
 
-SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWidget* parent)
+SessionLogTable::SessionLogTable(SessionLogList sessions, QWidget* parent)
     : QTableView(parent)
-    , model_(new SessionLogTableModel(std::move(sessions), this))
-    , onSelect_(std::move(onSelect)) {
+    , model_(new SessionLogTableModel(std::move(sessions), this)) {
     setAccessibleName(QStringLiteral("Sessions"));
     // The row header is set up before the model arrives: it is hidden and of one fixed height, so
     // nothing has to measure a hundred row labels first.
@@ -99,11 +98,17 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWi
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid() && onSelect_ && !quietSelection_) {
-                    onSelect_(model_->session(current.row()));
+                if (current.isValid() && !quietSelection_) {
+                    Q_EMIT sessionChosen(model_->session(current.row()));
                 }
             });
     rowActions_ = new SessionRowActions(this);
+}
+
+SessionLogTable::~SessionLogTable() {
+    // The view's own teardown may still move the current row: nothing is announced from a table
+    // that is no longer one.
+    disconnect(selectionModel(), nullptr, this, nullptr);
 }
 
 std::optional<std::int64_t> SessionLogTable::idAt(int row) const {

@@ -5,7 +5,6 @@
 #include <QTableView>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -14,12 +13,11 @@ class SessionLogTableModel;
 class SessionRowActions;
 
 // The sessions of the current fetch, one 24-pixel row each, with the state indicator, identity,
-// timing and server. Columns resize between their own limits; selecting a row reports its session.
+// timing and server. Columns resize between their own limits; choosing a row announces its session
+// (sessionChosen).
 class SessionLogTable : public QTableView {
     Q_OBJECT
 public:
-    using OnSelect = std::function<void(const std::shared_ptr<SessionLogInfo>&)>;
-
     struct ColumnWidths {
         int initial;
         int minimum;
@@ -33,7 +31,8 @@ public:
     // the initial widths widens the endpoint and method columns, up to their limits.
     static QList<int> fittedColumnWidths(int available);
 
-    SessionLogTable(SessionLogList sessions, OnSelect onSelect, QWidget* parent = nullptr);
+    explicit SessionLogTable(SessionLogList sessions, QWidget* parent = nullptr);
+    ~SessionLogTable() override;
 
     SessionLogTableModel* sessionModel() const { return model_; }
     // Copy and export of the selected row, with its context menu.
@@ -54,6 +53,9 @@ public:
 Q_SIGNALS:
     // The user resized a column (after it was brought within its limits).
     void columnWidthsChanged();
+    // The user chose a row (mouse, keys, a screen reader); not when setSessions() keeps the chosen
+    // session chosen.
+    void sessionChosen(const std::shared_ptr<corvane::SessionLogInfo>& session);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -70,7 +72,6 @@ private:
     bool fitting_ = false;
 
     SessionLogTableModel* model_;
-    OnSelect onSelect_;
     SessionRowActions* rowActions_ = nullptr;
 };
 

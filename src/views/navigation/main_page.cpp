@@ -149,7 +149,7 @@ void MainPage::openLogSettings() {
     if (auto* sessions = qobject_cast<LogViewer*>(page_)) {
         sessions->openLogSettings();
     } else {
-        showLogSettingsDialog(state_, window(), {});
+        showLogSettingsDialog(state_, window());
     }
 }
 
