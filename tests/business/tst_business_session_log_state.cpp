@@ -97,6 +97,19 @@ bool settled(const AsyncCell<SessionLogList>& cell) {
     return !cell.get().isLoading();
 }
 
+// An answer holding sessions of these ids, in this order.
+LoopbackServer::Answer page(const QList<int>& ids) {
+    std::vector<std::string> list;
+    for (const int id : ids) {
+        list.push_back(session(id, "", "", ""));
+    }
+    return {200, result(list), 0};
+}
+
+OlderSessions::Phase phaseOf(const SessionLogState& state) {
+    return state.olderSessionsProvider.get().phase;
+}
+
 } // namespace
 
 class TestBusinessSessionLogState : public QObject {
@@ -252,15 +265,27 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(int(server.bodies().size()), requests, 5000);
     }
 
-    // The page handed a prefetch takes it (one request); its refresh asks anew. No prefetch is
-    // made for another opening page or without a connection.
+    // The page handed a prefetch takes it (one request), whether it has answered before the page
+    // exists or answers later; its refresh asks anew. No prefetch is made for another opening page
+    // or without a connection.
+    void pageTakesThePrefetch_data() {
+        QTest::addColumn<bool>("answeredFirst");
+        QTest::newRow("answers later") << false;
+        QTest::newRow("answered first") << true;
+    }
     void pageTakesThePrefetch() {
+        QFETCH(bool, answeredFirst);
         LoopbackServer server({500, ""});
-        server.answer("getSessionLog", {200, result({session(4, "", "", "")}), 200});
+        server.answer("getSessionLog", {200, result({session(4, "", "", "")}), answeredFirst ? 0 : 200});
         InsightsAppFixture fixture(&server);
-        SessionLogState state(*fixture.app, prefetchOpeningSessionLog(*fixture.app));
+        std::shared_ptr<SessionLogPrefetch> prefetch = prefetchOpeningSessionLog(*fixture.app);
+        if (answeredFirst) {
+            QTRY_VERIFY_WITH_TIMEOUT(prefetch->isDone(), 10000);
+        }
+        SessionLogState state(*fixture.app, std::move(prefetch));
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
         QCOMPARE(sessionIds(state.sessionLogProvider.get().value()), QList<qint64>{4});
+        QCOMPARE(sessionIds(state.loadedSessions()), QList<qint64>{4});
         QCOMPARE(server.bodies().size(), std::size_t(1));
         // The one request has answered: the refresh, asked the same, is the next one.
         server.answer("getSessionLog", {200, result({session(6, "", "", "")}), 0});
@@ -301,6 +326,88 @@ private Q_SLOTS:
         SessionLogState state(*fixture.app);
         QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
         QVERIFY(state.sessionLogProvider.get().hasError());
+    }
+
+    // Paging back asks for the sessions older than the oldest one loaded and puts them below,
+    // whether the server's bound takes the asked-for id in or not; a page that brings nothing new
+    // is the end. Following live keeps the older pages under the newcomers; a fresh fetch lets them go.
+    void pagesBack_data() {
+        QTest::addColumn<bool>("inclusive");
+        QTest::newRow("bound left out") << false;
+        QTest::newRow("bound included") << true;
+    }
+    void pagesBack() {
+        QFETCH(bool, inclusive);
+        LoopbackServer server({500, ""});
+        server.answerWhen("getSessionLog", R"("filter":null)", page({9, 8, 7}));
+        server.answerWhen("getSessionLog", R"("lastSessionLogId":7})",
+                          inclusive ? page({7, 6, 5}) : page({6, 5}));
+        server.answerWhen("getSessionLog", R"("lastSessionLogId":5})", inclusive ? page({5}) : page({}));
+        InsightsAppFixture fixture(&server);
+        SessionLogState state(*fixture.app);
+        QCOMPARE(phaseOf(state), OlderSessions::Phase::more);
+        state.loadOlderSessions(); // nothing to page back from yet
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QCOMPARE(phaseOf(state), OlderSessions::Phase::more);
+        QCOMPARE(sessionIds(state.loadedSessions()), (QList<qint64>{9, 8, 7}));
+        const std::shared_ptr<SessionLogInfo> chosen = state.loadedSessions()[2];
+        state.selectedLogEntryProvider.set(chosen);
+
+        state.loadOlderSessions();
+        QCOMPARE(phaseOf(state), OlderSessions::Phase::loading);
+        state.loadOlderSessions(); // one page at a time
+        QTRY_VERIFY_WITH_TIMEOUT(phaseOf(state) != OlderSessions::Phase::loading, 10000);
+        QCOMPARE(phaseOf(state), OlderSessions::Phase::more);
+        QCOMPARE(sessionIds(state.loadedSessions()), (QList<qint64>{9, 8, 7, 6, 5}));
+        QCOMPARE(state.loadedSessions()[2], chosen); // the loaded record of 7 stays
+        QCOMPARE(state.selectedLogEntryProvider.get(), chosen);
+        QCOMPARE(state.olderSessionsProvider.get().pages, std::size_t(1));
+        QCOMPARE(server.bodies().size(), std::size_t(2));
+        QCOMPARE(server.bodies()[1],
+                 std::string(R"({"numEntries":100,"filter":{"slow":false,"error":false,)"
+                             R"("open":false,"lastSessionLogId":7},"method":"getSessionLog"})"));
+
+        state.loadOlderSessions();
+        QTRY_VERIFY_WITH_TIMEOUT(phaseOf(state) != OlderSessions::Phase::loading, 10000);
+        QCOMPARE(phaseOf(state), OlderSessions::Phase::none);
+        QCOMPARE(sessionIds(state.loadedSessions()), (QList<qint64>{9, 8, 7, 6, 5}));
+        state.loadOlderSessions(); // the end: nothing is asked for
+        QCOMPARE(server.bodies().size(), std::size_t(3));
+
+        // The first answer is in: the follow-up, asked the same, gets the newer page.
+        server.answerWhen("getSessionLog", R"("filter":null)", page({11, 10, 9}));
+        state.refreshKeepingList();
+        QTRY_COMPARE_WITH_TIMEOUT(sessionIds(state.loadedSessions()), (QList<qint64>{11, 10, 9, 8, 7, 6, 5}),
+                                  10000);
+        QCOMPARE(phaseOf(state), OlderSessions::Phase::none);
+        QCOMPARE(state.selectedLogEntryProvider.get(), chosen);
+
+        state.refresh();
+        QVERIFY(state.loadedSessions().empty());
+        QCOMPARE(state.olderSessionsProvider.get(), OlderSessions{});
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        QCOMPARE(sessionIds(state.loadedSessions()), (QList<qint64>{11, 10, 9}));
+    }
+
+    // A page that fails leaves what was loaded and says why; asking again retries.
+    void failedPageKeepsTheList() {
+        LoopbackServer server({500, ""});
+        server.answerWhen("getSessionLog", R"("filter":null)", page({9, 8, 7}));
+        server.answerWhen("getSessionLog", R"("lastSessionLogId":7})", {500, "", 0});
+        InsightsAppFixture fixture(&server);
+        SessionLogState state(*fixture.app);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(state.sessionLogProvider), 10000);
+        state.loadOlderSessions();
+        QTRY_COMPARE_WITH_TIMEOUT(phaseOf(state), OlderSessions::Phase::failed, 10000);
+        QVERIFY(state.olderSessionsProvider.get().error);
+        QCOMPARE(sessionIds(state.loadedSessions()), (QList<qint64>{9, 8, 7}));
+        QVERIFY(state.sessionLogProvider.get().hasData());
+
+        server.answerWhen("getSessionLog", R"("lastSessionLogId":7})", page({6}));
+        state.loadOlderSessions();
+        QTRY_COMPARE_WITH_TIMEOUT(phaseOf(state), OlderSessions::Phase::more, 10000);
+        QVERIFY(!state.olderSessionsProvider.get().error);
+        QCOMPARE(sessionIds(state.loadedSessions()), (QList<qint64>{9, 8, 7, 6}));
     }
 
     void newFetchesClearTheSelection() {

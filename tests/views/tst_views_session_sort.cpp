@@ -1,13 +1,19 @@
 // Sorting the session table by a header click: the model's order under the model tester, the
-// header's clicks, the chosen session kept, and the order kept for the next list.
+// header's clicks, the chosen session kept, and the order kept for the next list; the same sort by
+// keyboard and by accessible action through "Sort" above the table.
 
 #include "views/logs/session_log_table.h"
 #include "views/logs/session_log_table_model.h"
+#include "views/logs/session_sort_button.h"
 
+#include "seeded_sessions_page.h"
 #include "view_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QHeaderView>
+#include <QMenu>
+#include <QToolButton>
 
 using namespace corvane;
 using namespace views_test;
@@ -46,7 +52,33 @@ QList<qint64> ids(const SessionLogTableModel& model) {
     return out;
 }
 
+// The menu item of "Sort" with this text, for accessibility.
+QAccessibleInterface* menuItem(QMenu* menu, const QString& name) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; list && i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item && item->text(QAccessible::Name) == name) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+// The rows, as ids, are in the order of the durations, longest first (absent ones last).
+bool longestFirst(const SessionLogTableModel& model) {
+    for (int row = 1; row < model.rowCount(); ++row) {
+        const auto& above = model.session(row - 1)->sessionLogEntry->duration;
+        const auto& below = model.session(row)->sessionLogEntry->duration;
+        if (below && (!above || *above < *below)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SessionSortButton::Order)
 
 class TestSessionSort : public QObject {
     Q_OBJECT
@@ -132,6 +164,105 @@ private Q_SLOTS:
                                                                           : "sessions-sorted-dark"));
         }
         Theme::apply(Appearance::light);
+    }
+
+    // The menu follows the header: a new column starts in its first order, the current one
+    // reverses, "Server's order" leaves the columns.
+    void nextOrder_data() {
+        QTest::addColumn<SessionSortButton::Order>("current");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("initial");
+        QTest::addColumn<SessionSortButton::Order>("expected");
+        using O = SessionSortButton::Order;
+        QTest::newRow("first choice")
+            << O{-1, Qt::AscendingOrder} << 4 << int(Qt::DescendingOrder) << O{4, Qt::DescendingOrder};
+        QTest::newRow("again reverses")
+            << O{4, Qt::DescendingOrder} << 4 << int(Qt::DescendingOrder) << O{4, Qt::AscendingOrder};
+        QTest::newRow("and back") << O{4, Qt::AscendingOrder} << 4 << int(Qt::DescendingOrder)
+                                  << O{4, Qt::DescendingOrder};
+        QTest::newRow("another column starts afresh")
+            << O{4, Qt::AscendingOrder} << 2 << int(Qt::AscendingOrder) << O{2, Qt::AscendingOrder};
+        QTest::newRow("server's order")
+            << O{4, Qt::DescendingOrder} << -1 << int(Qt::AscendingOrder) << O{-1, Qt::AscendingOrder};
+    }
+    void nextOrder() {
+        QFETCH(SessionSortButton::Order, current);
+        QFETCH(int, chosen);
+        QFETCH(int, initial);
+        QFETCH(SessionSortButton::Order, expected);
+        QCOMPARE(SessionSortButton::next(current, chosen, Qt::SortOrder(initial)), expected);
+    }
+
+    // "Sort" is reached by Tab from the strip above the table, opens by Space, and its menu is
+    // walked by the arrows; the same menu works through accessible actions. The header shows the
+    // order chosen, the chosen session stays chosen, and a refresh keeps the order.
+    void sortWithoutAMouse() {
+        SeededProject project;
+        LogViewer page(project.state());
+        page.resize(1200, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        SessionLogTable* table = page.table();
+        SessionLogTableModel& model = *table->sessionModel();
+        SessionSortButton* sort = page.sortButton();
+        QCOMPARE(sort->text(), QStringLiteral("Sort: Server's order"));
+        table->selectRow(10);
+        const std::optional<std::int64_t> chosen = model.session(10)->sessionLogEntry->id;
+        QTRY_VERIFY(page.sessionLogState().selectedLogEntryProvider.get());
+
+        page.failuresButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page.failuresButton(), Qt::Key_Tab);
+        QTRY_VERIFY(sort->hasFocus());
+        QTest::keyClick(sort, Qt::Key_Space);
+        QTRY_VERIFY(sort->menu() && sort->menu()->isVisible());
+        QMenu* menu = sort->menu();
+        // Server's order, then State, Session ID, Endpoint, Method, Duration.
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+        }
+        QCOMPARE(menu->activeAction()->text(), QStringLiteral("Duration"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(model.sortColumn(), int(SessionLogTableModel::duration));
+        QCOMPARE(model.sortOrder(), Qt::DescendingOrder);
+        QVERIFY(longestFirst(model));
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), int(SessionLogTableModel::duration));
+        QCOMPARE(model.session(table->currentIndex().row())->sessionLogEntry->id, chosen);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(sort);
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Sort: Duration, descending"));
+
+        // A refresh brings a new list in the same order.
+        page.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        QCOMPARE(model.sortColumn(), int(SessionLogTableModel::duration));
+        QVERIFY(longestFirst(model));
+
+        // By accessible actions: Press opens the menu, Press on an item chooses it.
+        QVERIFY(button->actionInterface());
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(menu->isVisible());
+        QAccessibleInterface* duration = menuItem(menu, QStringLiteral("Duration"));
+        QVERIFY(duration && duration->actionInterface());
+        QVERIFY(duration->state().checked);
+        duration->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(model.sortOrder(), Qt::AscendingOrder); // again reverses
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Sort: Duration, ascending"));
+        table->selectRow(3);
+        const std::optional<std::int64_t> next = model.session(3)->sessionLogEntry->id;
+
+        sort->click();
+        QTRY_VERIFY(menu->isVisible());
+        QAccessibleInterface* server = menuItem(menu, QStringLiteral("Server's order"));
+        QVERIFY(server && server->actionInterface());
+        server->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(model.sortColumn(), -1);
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), -1);
+        for (int row = 1; row < model.rowCount(); ++row) {
+            QVERIFY(model.session(row - 1)->sessionLogEntry->id > model.session(row)->sessionLogEntry->id);
+        }
+        QCOMPARE(sort->text(), QStringLiteral("Sort: Server's order"));
+        QCOMPARE(model.session(table->currentIndex().row())->sessionLogEntry->id, next);
     }
 };
 

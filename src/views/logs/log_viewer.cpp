@@ -9,16 +9,19 @@
 #include "views/common/retire_widget.h"
 #include "views/dialogs/log_settings_dialog.h"
 #include "views/logs/failures_panel.h"
+#include "views/logs/older_sessions_bar.h"
 #include "views/logs/session_log_filter_panel.h"
 #include "views/logs/session_log_properties.h"
 #include "views/logs/session_log_table.h"
 #include "views/logs/session_log_table_model.h"
+#include "views/logs/session_sort_button.h"
 #include "views/pages/error_page.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -55,6 +58,7 @@ LogViewer::LogViewer(AppState& state, std::shared_ptr<SessionLogPrefetch> openin
     connect(filterPanel_, &SessionLogFilterPanel::searchAccepted, this, &LogViewer::searchAccepted);
     connect(&sessionLog_->sessionLogProvider, &CellBase::changed, this, &LogViewer::showSessions);
     connect(&sessionLog_->selectedLogEntryProvider, &CellBase::changed, this, &LogViewer::showSelection);
+    connect(&sessionLog_->olderSessionsProvider, &CellBase::changed, this, &LogViewer::showOlderSessions);
     // A successful "Clear Logs" (from any dialog, also one closed meanwhile) fetches the now empty
     // list again.
     connect(&state.logSettingsActivity(), &LogSettingsActivity::logsCleared, sessionLog_,
@@ -114,7 +118,16 @@ void LogViewer::buildSessionsView() {
     failures_->setVisible(failuresOn_);
     connect(failures_, &FailuresPanel::shownIdsChanged, this, &LogViewer::applyFailureGroup);
     tableColumn_->addWidget(failures_);
-    tableColumn_->addWidget(table_);
+    // "Load older sessions" sits right under the last row, also while the failure groups are shown.
+    auto* tableBox = new QWidget;
+    auto* tableRows = new QVBoxLayout(tableBox);
+    tableRows->setContentsMargins(0, 0, 0, 0);
+    tableRows->setSpacing(0);
+    olderBar_ = new OlderSessionsBar;
+    connect(olderBar_, &OlderSessionsBar::loadRequested, sessionLog_, &SessionLogState::loadOlderSessions);
+    tableRows->addWidget(table_, 1);
+    tableRows->addWidget(olderBar_);
+    tableColumn_->addWidget(tableBox);
     tableColumn_->setStretchFactor(0, 0);
     tableColumn_->setStretchFactor(1, 1);
     // The mode's switch stands over the table rather than in the filter bar, which already fills
@@ -135,6 +148,8 @@ void LogViewer::buildSessionsView() {
     failuresButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(failuresButton_, &QToolButton::toggled, this, &LogViewer::showFailures);
     strip->addWidget(failuresButton_);
+    sortButton_ = new SessionSortButton(*table_);
+    strip->addWidget(sortButton_);
     strip->addStretch(1);
     leftColumn->addLayout(strip);
     leftColumn->addWidget(tableColumn_, 1);
@@ -142,6 +157,10 @@ void LogViewer::buildSessionsView() {
     inspector_ = new SessionLogProperties(state_, sessionLog_->selectedLogEntryProvider.get());
     inspector_->setSearch(search_);
     splitter_->addWidget(inspector_);
+    // Tab walks the strip, the table, then what ends it, in the order they are seen.
+    setTabOrder(failuresButton_, sortButton_);
+    setTabOrder(sortButton_, table_);
+    setTabOrder(table_, olderBar_->button());
     // The table takes what the window gains; the inspector keeps the width it was given.
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 0);
@@ -176,10 +195,11 @@ void LogViewer::showSessions() {
         if (!splitter_) {
             buildSessionsView();
         }
-        table_->setSessions(sessions.value(), keepView);
+        table_->setSessions(sessionLog_->loadedSessions(), keepView);
         if (failuresOn_) {
-            failures_->setSessions(sessions.value());
+            failures_->setSessions(sessionLog_->loadedSessions());
         }
+        olderBar_->setStatus(sessionLog_->olderSessionsProvider.get(), sessionLog_->loadedSessions().size());
         showingSessions_ = true;
         listShown_ = true;
         inspector_->setSession(sessionLog_->selectedLogEntryProvider.get());
@@ -207,6 +227,27 @@ void LogViewer::showSelection() {
     if (!sessionLog_->selectedLogEntryProvider.get() && table_) {
         table_->clearSelection();
         table_->setCurrentIndex({});
+    }
+}
+
+void LogViewer::showOlderSessions() {
+    if (!olderBar_ || !sessionLog_->sessionLogProvider.get().hasData()) {
+        return; // a fresh fetch let the older pages go: its answer refills everything
+    }
+    const SessionLogList& loaded = sessionLog_->loadedSessions();
+    const bool hadFocus = olderBar_->button()->hasFocus();
+    olderBar_->setStatus(sessionLog_->olderSessionsProvider.get(), loaded.size());
+    if (table_->sessionModel()->sessions() != loaded) {
+        // The rows above stay where they are, the chosen session stays chosen, and the search,
+        // sort and failure groups take the new ones in.
+        table_->setSessions(loaded, true);
+        if (failuresOn_) {
+            failures_->setSessions(loaded);
+        }
+        showSearchCount();
+    }
+    if (hadFocus && !olderBar_->button()->isVisible()) {
+        table_->setFocus(Qt::OtherFocusReason); // the end was reached: the button is gone
     }
 }
 

@@ -15,6 +15,8 @@ namespace corvane {
 class AppState;
 class PageSight;
 class FailuresPanel;
+class OlderSessionsBar;
+class SessionSortButton;
 class SessionLogFilterPanel;
 class SessionLogFollower;
 class SessionLogPrefetch;
@@ -45,6 +47,9 @@ public:
     QSplitter* splitter() const { return showingSessions_ ? splitter_ : nullptr; }
     // The switch of the Failures mode, above the table; null until the first list is shown.
     QToolButton* failuresButton() const { return failuresButton_; }
+    // "Sort" above the table and "Load older sessions" below it; null until the first list is shown.
+    SessionSortButton* sortButton() const { return sortButton_; }
+    OlderSessionsBar* olderSessions() const { return showingSessions_ ? olderBar_ : nullptr; }
     // The failure groups above the table while the Failures mode is on; null otherwise.
     FailuresPanel* failures() const { return showingSessions_ && failuresOn_ ? failures_ : nullptr; }
 
@@ -70,6 +75,8 @@ private:
     // The Failures mode: the groups shown above the table, which shows the chosen group's sessions.
     void showFailures(bool on);
     void applyFailureGroup();
+    // An older page arrived, failed or is on its way: the table and the bar below it follow.
+    void showOlderSessions();
     // A chosen session that the table no longer shows is let go.
     void dropHiddenSelection();
 
@@ -87,6 +94,8 @@ private:
     QSplitter* tableColumn_ = nullptr; // the failure groups above the table
     FailuresPanel* failures_ = nullptr;
     QToolButton* failuresButton_ = nullptr;
+    SessionSortButton* sortButton_ = nullptr;
+    OlderSessionsBar* olderBar_ = nullptr;
     bool failuresOn_ = false;
     bool showingSessions_ = false;
     // The list shown came from the fetch that follows the last loading state: the next one may
