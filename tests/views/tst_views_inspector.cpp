@@ -399,6 +399,64 @@ private Q_SLOTS:
         QVERIFY(!inspector.logEntries());
     }
 
+    // One inspector shows one session after another: each shows what it would have shown made
+    // afresh (its own error or none, its rows, its failure lines), none leaves "Nothing selected",
+    // and the same session again changes nothing.
+    void setSessionUpdatesInPlace() {
+        Fixture f;
+        AppState& state = f.start();
+        auto failed = session(true);
+        failed->logs = {logEntry("first"), logEntry("second")};
+        failed->queries = {query("SELECT 1", 0.01, 1, true)};
+        auto quiet = session(false);
+        quiet->sessionLogEntry->id = 8;
+        quiet->sessionLogEntry->endpoint = "cart";
+        quiet->logs = {logEntry("only")};
+        SessionLogProperties inspector(state, nullptr);
+        inspector.resize(400, 900);
+        inspector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&inspector));
+        QVERIFY(visibleLabel(&inspector, "Nothing selected"));
+
+        const auto visibleExceptions = [&inspector] {
+            const auto all = inspector.findChildren<ExceptionProperty*>();
+            return std::count_if(all.begin(), all.end(), [](const QWidget* w) { return w->isVisible(); });
+        };
+        inspector.setSession(failed);
+        EntryListView* logs = inspector.logEntries()->list();
+        QVERIFY(logs);
+        QCOMPARE(logs->model()->rowCount(), 2);
+        QCOMPARE(visibleExceptions(), 1);
+        QVERIFY(inspector.errorText());
+        QCOMPARE(inspector.failureSummary().size(), std::size_t(1));
+        QVERIFY(!visibleLabel(&inspector, "Nothing selected"));
+
+        inspector.setSession(quiet);
+        QCOMPARE(inspector.session(), quiet);
+        QVERIFY(visibleLabel(&inspector, "8"));
+        QVERIFY(visibleLabel(&inspector, "cart"));
+        QVERIFY(!visibleLabel(&inspector, "7"));
+        QCOMPARE(inspector.logEntries()->list(), logs); // the same list, with the new rows
+        QCOMPARE(logs->model()->rowCount(), 1);
+        QTRY_COMPARE(visibleExceptions(), 0);
+        QVERIFY(!inspector.errorText());
+        QVERIFY(inspector.failureSummary().empty());
+        QVERIFY(!inspector.queries());
+        QVERIFY(visibleLabel(&inspector, "No queries were captured for this session."));
+
+        // The same record again keeps what the user did in it (here the list's place).
+        logs->setCurrentIndex(logs->model()->index(0, 0));
+        inspector.setSession(quiet);
+        QCOMPARE(logs->currentIndex().row(), 0);
+
+        inspector.setSession(nullptr);
+        QVERIFY(visibleLabel(&inspector, "Nothing selected"));
+        QVERIFY(!inspector.logEntries());
+        QVERIFY(!inspector.session());
+        // Made deferred, the retired error view is gone once the loop turned.
+        QTRY_COMPARE(inspector.findChildren<ExceptionProperty*>().size(), 0);
+    }
+
     // A long endpoint or method name ends in "…" at the panel's edge; the whole name is in its
     // tooltip and read by screen readers.
     void longNamesEndInAnEllipsis() {

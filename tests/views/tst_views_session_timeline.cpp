@@ -15,6 +15,9 @@
 #include "views/logs/session_log_table_model.h"
 #include "views/logs/session_timeline.h"
 #include "views/logs/session_timeline_view.h"
+#include "views/navigation/corvane_gui_app.h"
+
+#include "account_test_support.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -464,6 +467,12 @@ private Q_SLOTS:
         closeDialogs();
         QCOMPARE(view->currentItem(), 4);
 
+        // Grabbed with the keyboard on the first query, to see its focus frame.
+        inspector.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inspector));
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(view->hasFocus());
+        view->setCurrentItem(1);
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             Theme::apply(appearance);
             QCoreApplication::processEvents();
@@ -487,15 +496,19 @@ private Q_SLOTS:
         QCOMPARE(inspector.timelineSummary()->text(), QStringLiteral("SQL 0 ms of 7 ms (0 %) in 0 queries"));
     }
 
-    // The sessions page against the sample server: the summary line of the chosen session and a
-    // click on one of its query bars, which opens that query.
-    void onTheSessionsPage() {
+    // The signed-in window on a project of the sample server: the summary line of the chosen
+    // session and a click on one of its query bars, which opens that query.
+    void inTheWindow() {
         SeededProject served;
-        LogViewer page(served.state());
-        page.resize(1400, 900);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
+        AppState& state = served.state();
+        SignedInAccount account(served.fixture.dir.path() + "/prefs.ini");
+        CorvaneGuiApp window(state, *account.session, *account.client, Appearance::light);
+        window.resize(1400, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        LogViewer* found = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((found = window.findChild<LogViewer*>()) && loaded(*found), 15000);
+        LogViewer& page = *found;
         SessionLogTableModel* model = page.table()->sessionModel();
         int row = -1;
         for (int r = 0; r < model->rowCount() && row < 0; ++r) {

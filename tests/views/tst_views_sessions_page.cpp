@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -564,6 +565,12 @@ private Q_SLOTS:
                           table->visualRect(table->model()->index(2, 3)).center());
         QCOMPARE(page.sessionLogState().selectedLogEntryProvider.get(), table->sessionModel()->session(2));
         QTRY_COMPARE(page.inspector()->session(), table->sessionModel()->session(2));
+        // One inspector for the page: given each choice, not made anew for it or for a fetch.
+        const QPointer<SessionLogProperties> inspector(page.inspector());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(3, 3)).center());
+        QTRY_COMPARE(page.inspector()->session(), table->sessionModel()->session(3));
+        QCOMPARE(page.inspector(), inspector.data());
         {
             FetchCounter counter(page);
             auto* refresh = page.filterPanel()->findChild<QToolButton*>();
@@ -574,6 +581,8 @@ private Q_SLOTS:
             QCOMPARE(counter.fetches, 1);
         }
         QVERIFY(!page.inspector()->session());
+        QCOMPARE(page.inspector(), inspector.data());
+        QVERIFY(visibleLabel(page.inspector(), "Nothing selected"));
         QVERIFY(page.table()->selectionModel()->selectedRows().isEmpty());
     }
 
