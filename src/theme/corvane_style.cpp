@@ -1,5 +1,6 @@
 #include "theme/corvane_style.h"
 
+#include "theme/desktop_colors.h"
 #include "theme/theme.h"
 
 #include <QPainter>
@@ -13,12 +14,38 @@ CorvaneStyle::CorvaneStyle()
 
 void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
+    if (element == PE_FrameFocusRect) {
+        // Fusion's focus rectangle is a pale tint of the highlight, hard to find on either window
+        // colour: the keyboard's place is an accent ring instead (shown, as Fusion's, once focus
+        // has moved by keyboard).
+        if (option->state & State_KeyboardFocusChange) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(DesktopColors::of(Theme::appearanceOf(option->palette)).accent.text, 1.5));
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.75, 0.75, -0.75, -0.75), 2.0, 2.0);
+            painter->restore();
+        }
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     // A control showing focus keeps Fusion's highlighted frame (text fields whenever they have focus,
     // the others when it came by keyboard); disabled ones stay faint.
     const bool hasFocus = option->state & State_HasFocus;
     const bool showsFocus =
         hasFocus && (element == PE_FrameLineEdit || (option->state & State_KeyboardFocusChange));
+    if (showsFocus && element == PE_PanelButtonCommand) {
+        // Fusion only tints the outline of a focused button: the accent ring of every focused control.
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!button || !(button->features & QStyleOptionButton::Flat)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setBrush(Qt::NoBrush);
+            painter->setPen(QPen(DesktopColors::of(Theme::appearanceOf(option->palette)).accent.text, 1.5));
+            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.75, 0.75, -0.75, -0.75), 2.0, 2.0);
+            painter->restore();
+        }
+    }
     if (showsFocus || !(option->state & State_Enabled)) {
         return;
     }

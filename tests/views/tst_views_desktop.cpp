@@ -106,11 +106,20 @@ QDialog* modalDialog() {
     return qobject_cast<QDialog*>(QApplication::activeModalWidget());
 }
 
-// Esc closes the modal dialog on top.
+// Esc closes the modal dialog on top. The dialog has the keyboard while open and the window behind
+// it afterwards, as a desktop hands it over: the offscreen platform may leave the activation (and
+// with it the page's own Esc) in the window behind, and gives it back to no window.
 void escapeCloses(QDialog* dialog) {
     QPointer<QDialog> guard(dialog);
+    const QPointer<QWidget> behind = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }));
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(!guard || !guard->isVisible());
+    if (behind) {
+        behind->activateWindow();
+        QVERIFY(QTest::qWaitFor([behind] { return QApplication::activeWindow() == behind; }));
+    }
 }
 
 QPalette darkPlatform() {
@@ -171,6 +180,9 @@ private Q_SLOTS:
             << int(MainShortcut::exportSession) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
         QTest::newRow("follow") << int(MainShortcut::follow) << QKeySequence(Qt::CTRL | Qt::Key_L);
         QTest::newRow("search") << int(MainShortcut::search) << QKeySequence(Qt::CTRL | Qt::Key_F);
+        QTest::newRow("next pane") << int(MainShortcut::nextPane) << QKeySequence(Qt::Key_F6);
+        QTest::newRow("previous pane")
+            << int(MainShortcut::previousPane) << QKeySequence(Qt::SHIFT | Qt::Key_F6);
     }
     // Each command has its keys (the platform's standard binding among them where Qt has one), and
     // no key is claimed twice.
@@ -182,7 +194,8 @@ private Q_SLOTS:
         for (MainShortcut other :
              {MainShortcut::refresh, MainShortcut::showSessions, MainShortcut::showHealth,
               MainShortcut::logSettings, MainShortcut::editorSettings, MainShortcut::shortcutSheet,
-              MainShortcut::exportSession, MainShortcut::follow, MainShortcut::search}) {
+              MainShortcut::exportSession, MainShortcut::follow, MainShortcut::search,
+              MainShortcut::appearance, MainShortcut::nextPane, MainShortcut::previousPane}) {
             if (other != which) {
                 QVERIFY(!mainShortcutKeys(other).contains(key));
             }
@@ -218,7 +231,8 @@ private Q_SLOTS:
                      "Choose the editor that opens source links = Ctrl+E",
                      "Export the selected session = Ctrl+S, Ctrl+Shift+E", "Search the sessions = Ctrl+F",
                      "Clear the search = Esc", "Select the previous or next session = Up, Down",
-                     "Open the chosen row of the inspector = Return",
+                     "Move to the next pane: filter bar, table, inspector, status bar = F6",
+                     "Move to the previous pane = Shift+F6", "Open the chosen row of the inspector = Return",
                      "Open the focused stack frame in the editor = Return",
                      "Show or hide the code beside a stack frame = Right, Left",
                      "Copy the selected session's summary = Ctrl+C, Ctrl+Ins", "Close a dialog = Esc",

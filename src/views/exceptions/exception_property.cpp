@@ -12,6 +12,9 @@ ExceptionProperty::ExceptionProperty(AppState& state, const QString& error,
                                      QWidget* parent)
     : QWidget(parent)
     , errorBox_(new ErrorContainer(error)) {
+    // Read as one block: what failed, then its parts (the error box and the trace).
+    setAccessibleName(QStringLiteral("Exception"));
+    setAccessibleDescription(error);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(horizontalPadding, 0, horizontalPadding, 0);
     layout->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "business/app_state.h"
 #include "business/health_range_history.h"
 #include "business/health_state.h"
+#include "views/common/flat_button.h"
 #include "views/common/icons.h"
 #include "views/common/plain_label.h"
 #include "views/health/health_range_dialog.h"
@@ -36,7 +37,7 @@ HealthToolbar::HealthToolbar(AppState& state, HealthState& health, HealthRangeHi
     , forward_(new QToolButton)
     , zoomOut_(new QToolButton)
     , autoRefresh_(new QToolButton)
-    , span_(new QPushButton)
+    , span_(new FlatButton)
     , spanName_(new PlainLabel)
     , dropDown_(new PlainLabel) {
     setAccessibleName(QStringLiteral("Health toolbar"));
@@ -77,8 +78,6 @@ HealthToolbar::HealthToolbar(AppState& state, HealthState& health, HealthRangeHi
 
     // The span's name, space, then the drop-down indicator, in a button of fixed width.
     span_->setFixedWidth(kSpanButtonWidth);
-    span_->setAutoDefault(false);
-    span_->setFlat(true);
     auto* inside = new QHBoxLayout(span_);
     inside->setContentsMargins(6, 0, 0, 0);
     inside->setSpacing(0);

@@ -65,6 +65,10 @@ HealthViewer::~HealthViewer() {
     delete sight_;
 }
 
+QList<QWidget*> HealthViewer::panes() const {
+    return {toolbar_, body_};
+}
+
 QList<HealthTile*> HealthViewer::tiles() const {
     QList<HealthTile*> tiles;
     if (tileColumn_ != nullptr) {

@@ -38,6 +38,8 @@ public:
     HealthAutoRefresh& autoRefresh() { return *autoRefresh_; }
     // What is shown below the toolbar: an activity indicator, an error page or the tiles.
     QWidget* content() const { return content_; }
+    // The panes F6 moves between: the toolbar and what is shown below it.
+    QList<QWidget*> panes() const;
     // The tiles in their order (empty unless data is shown).
     QList<HealthTile*> tiles() const;
     // Tiles are built this many at a time; the rest wait for the "Show more" button.

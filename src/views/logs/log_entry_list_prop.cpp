@@ -1,5 +1,6 @@
 #include "views/logs/log_entry_list_prop.h"
 
+#include "views/common/flat_button.h"
 #include "views/dialogs/log_entry_expanded_dialog.h"
 #include "views/logs/entry_dialog.h"
 #include "views/logs/entry_list_view.h"
@@ -18,9 +19,7 @@ LogEntryListProp::LogEntryListProp(AppState& state, std::shared_ptr<SessionLogIn
     list_->setAccessibleName(QStringLiteral("Log Entries"));
     connect(list_, &EntryListView::entryChosen, this, &LogEntryListProp::openEntry);
     if (showExpand) {
-        expand_ = new QPushButton(QStringLiteral("Expand"));
-        expand_->setFlat(true);
-        expand_->setAutoDefault(false);
+        expand_ = new FlatButton(QStringLiteral("Expand"));
         connect(expand_, &QPushButton::clicked, this, &LogEntryListProp::openExpanded);
     }
     auto* layout = new QVBoxLayout(this);

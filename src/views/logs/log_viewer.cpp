@@ -255,6 +255,13 @@ void LogViewer::focusSearch() {
     filterPanel_->focusSearch();
 }
 
+QList<QWidget*> LogViewer::panes() const {
+    if (!showingSessions_) {
+        return {filterPanel_, body_->currentWidget()};
+    }
+    return {filterPanel_, table_, inspector_};
+}
+
 void LogViewer::applySearch(const QString& text) {
     search_ = parseSearchQuery(text.toStdString());
     if (table_) {

@@ -59,6 +59,9 @@ public:
     void openLogSettings();
     // Ctrl+F: into the search field.
     void focusSearch();
+    // The panes F6 moves between, in order: the filter bar, the table (or what stands in its place
+    // while loading or after a failure) and the inspector.
+    QList<QWidget*> panes() const;
 
 protected:
 private:

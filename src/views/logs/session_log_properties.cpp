@@ -6,6 +6,7 @@
 #include "views/common/elided_label.h"
 #include "views/common/elided_text.h"
 #include "views/common/error_container.h"
+#include "views/common/flat_button.h"
 #include "views/common/icons.h"
 #include "views/common/plain_label.h"
 #include "views/common/retire_widget.h"
@@ -129,9 +130,7 @@ QWidget* SessionLogProperties::buildSession() {
     failures->setContentsMargins(0, 0, 0, 0);
     failures->setSpacing(8);
     const auto addSummary = [&](auto open) {
-        auto* line = new QPushButton;
-        line->setFlat(true);
-        line->setAutoDefault(false);
+        auto* line = new FlatButton;
         line->setToolTip(QStringLiteral("Open the first of them"));
         line->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 4px;"));
         connect(line, &QPushButton::clicked, this, open);
@@ -200,6 +199,9 @@ QWidget* SessionLogProperties::buildSession() {
     column->addStretch(1);
 
     auto* scroll = new QScrollArea;
+    // Tab goes straight to the first control inside (the area scrolls it into sight) instead of
+    // stopping on the area, which shows no focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

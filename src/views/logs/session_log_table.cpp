@@ -1,11 +1,14 @@
 #include "views/logs/session_log_table.h"
 
+#include "theme/desktop_colors.h"
+
 #include "views/logs/session_log_table_model.h"
 #include "views/logs/session_row_actions.h"
 #include "views/logs/session_state_delegate.h"
 #include "views/logs/session_text_delegate.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -173,6 +176,42 @@ void SessionLogTable::setColumnWidthList(const QList<int>& widths) {
         const ColumnWidths limits = columnWidths(column);
         horizontalHeader()->resizeSection(column, std::clamp(widths[column], limits.minimum, limits.maximum));
     }
+}
+
+void SessionLogTable::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // The keyboard's place, which the cells do not draw: a ring around the current row, or around
+    // the whole list while no row is current (Down then takes the first).
+    // On the selection's accent the ring takes the selection's text colour, a little inside the row.
+    QRectF ring = QRectF(viewport()->rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    QColor colour = DesktopColors::of(*this).accent.text;
+    if (const QModelIndex current = currentIndex(); current.isValid()) {
+        const int top = rowViewportPosition(current.row());
+        const int right = std::min(viewport()->width(), columnViewportPosition(model_->columnCount() - 1) +
+                                                            columnWidth(model_->columnCount() - 1));
+        ring = QRectF(0, top, right, rowHeight(current.row())).adjusted(3, 3, -3, -3);
+        if (selectionModel()->isRowSelected(current.row(), {})) {
+            colour = palette().color(QPalette::HighlightedText);
+        }
+    }
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(ring, 2, 2);
+}
+
+void SessionLogTable::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void SessionLogTable::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void SessionLogTable::resizeEvent(QResizeEvent* event) {

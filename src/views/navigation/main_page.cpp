@@ -4,6 +4,7 @@
 #include "business/app_state.h"
 #include "views/common/connection_status.h"
 #include "views/common/divider.h"
+#include "views/common/pane_cycle.h"
 #include "views/common/plain_label.h"
 #include "views/common/retire_widget.h"
 #include "views/dialogs/editor_settings_dialog.h"
@@ -11,6 +12,7 @@
 #include "views/dialogs/project_manager_dialog.h"
 #include "views/health/health_viewer.h"
 #include "views/logs/log_viewer.h"
+#include "views/logs/session_log_table.h"
 #include "views/navigation/main_navigation_page.h"
 #include "views/navigation/main_shortcuts.h"
 #include "views/navigation/navigation_rail.h"
@@ -18,6 +20,7 @@
 #include "views/navigation/shortcut_sheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,7 +37,8 @@ MainPage::MainPage(AppState& state, SessionManager* session,
     , noProject_(buildNoProjectPage(session))
     , connected_(new QWidget)
     , rail_(new NavigationRail)
-    , pageHost_(new QVBoxLayout) {
+    , pageHost_(new QVBoxLayout)
+    , statusBar_(new ProjectSelector(state_, session)) {
     stack_->addWidget(noProject_);
 
     rail_->addDestination(Icons::Kind::sessions, QStringLiteral("Sessions"));
@@ -50,7 +54,7 @@ MainPage::MainPage(AppState& state, SessionManager* session,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(body, 1);
-    column->addWidget(new ProjectSelector(state_, session));
+    column->addWidget(statusBar_);
     stack_->addWidget(connected_);
 
     connect(rail_, &NavigationRail::destinationSelected, this,
@@ -132,6 +136,8 @@ void MainPage::addShortcuts() {
             sessions->focusSearch();
         }
     });
+    add(connected_, MainShortcut::nextPane, [this] { cyclePanes(true); });
+    add(connected_, MainShortcut::previousPane, [this] { cyclePanes(false); });
     add(this, MainShortcut::editorSettings, [this] { showEditorSettingsDialog(state_, window()); });
     add(this, MainShortcut::shortcutSheet, [this] { showShortcutSheet(window()); });
 }
@@ -151,6 +157,17 @@ void MainPage::openLogSettings() {
     } else {
         showLogSettingsDialog(state_, window());
     }
+}
+
+void MainPage::cyclePanes(bool forward) {
+    QList<QWidget*> panes;
+    if (auto* sessions = qobject_cast<LogViewer*>(page_)) {
+        panes = sessions->panes();
+    } else if (auto* health = qobject_cast<HealthViewer*>(page_)) {
+        panes = health->panes();
+    }
+    panes.append(statusBar_);
+    pane_cycle::cycle(panes, QApplication::focusWidget(), forward);
 }
 
 void MainPage::showConnection() {
@@ -175,9 +192,24 @@ void MainPage::showSelectedPage() {
     if (!connectionStatus(state_).connected) {
         return;
     }
+    // A page left by its own key (Ctrl+2 in the table) takes the keyboard with it: the new one
+    // gets it, rather than nothing in the window having it.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusWithPage = page_ && focus && page_->isAncestorOf(focus);
     dropPage();
     page_ = createMainNavigationPage(selected, state_, connected_, std::move(openingSessions_));
     pageHost_->addWidget(page_);
+    if (focusWithPage) {
+        page_->show(); // now rather than on the layout's next turn, so that it can take focus
+        QWidget* first = nullptr;
+        if (auto* sessions = qobject_cast<LogViewer*>(page_)) {
+            // Null while the list loads: the page holds the keyboard until its table takes it.
+            first = sessions->table();
+        } else {
+            first = pane_cycle::firstFocusable(page_);
+        }
+        (first ? first : page_)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void MainPage::dropPage() {

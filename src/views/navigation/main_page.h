@@ -15,6 +15,7 @@ class AppState;
 class SessionLogPrefetch;
 class SessionManager;
 class NavigationRail;
+class ProjectSelector;
 
 // The window's content while signed in: with a connection, the navigation rail, the selected page
 // and the status bar; without one, "No project configured" with the ways on from there ("Manage
@@ -37,6 +38,8 @@ private:
     void addShortcuts();
     void refreshPage();
     void openLogSettings();
+    // F6 / Shift+F6: the page's panes, then the status bar.
+    void cyclePanes(bool forward);
     void showConnection();
     void showSelectedPage();
     void dropPage();
@@ -51,6 +54,7 @@ private:
     QWidget* connected_;
     NavigationRail* rail_;
     QVBoxLayout* pageHost_;
+    ProjectSelector* statusBar_;
     QWidget* page_ = nullptr;
     // The opening sessions answer while the constructor builds the first page.
     std::shared_ptr<SessionLogPrefetch> openingSessions_;

@@ -43,6 +43,10 @@ QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut) {
         return merged({QKeySequence(Qt::CTRL | Qt::Key_F)}, QKeySequence::keyBindings(QKeySequence::Find));
     case MainShortcut::appearance:
         return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)};
+    case MainShortcut::nextPane:
+        return {QKeySequence(Qt::Key_F6)};
+    case MainShortcut::previousPane:
+        return {QKeySequence(Qt::SHIFT | Qt::Key_F6)};
     }
     return {};
 }
@@ -69,6 +73,10 @@ QString mainShortcutDescription(MainShortcut shortcut) {
         return QStringLiteral("Search the sessions");
     case MainShortcut::appearance:
         return QStringLiteral("Choose the appearance: System, Light or Dark");
+    case MainShortcut::nextPane:
+        return QStringLiteral("Move to the next pane: filter bar, table, inspector, status bar");
+    case MainShortcut::previousPane:
+        return QStringLiteral("Move to the previous pane");
     }
     return {};
 }
@@ -85,6 +93,9 @@ std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
     entries.push_back({QStringLiteral("Clear the search"), {QKeySequence(Qt::Key_Escape)}});
     entries.push_back({QStringLiteral("Select the previous or next session"),
                        {QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down)}});
+    for (MainShortcut shortcut : {MainShortcut::nextPane, MainShortcut::previousPane}) {
+        entries.push_back({mainShortcutDescription(shortcut), mainShortcutKeys(shortcut)});
+    }
     entries.push_back(
         {QStringLiteral("Open the chosen row of the inspector"), {QKeySequence(Qt::Key_Return)}});
     entries.push_back(

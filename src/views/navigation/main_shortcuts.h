@@ -20,7 +20,10 @@ enum class MainShortcut {
     exportSession,
     follow,
     search,
-    appearance
+    appearance,
+    // F6 and Shift+F6: the panes of the page and the status bar, in turn.
+    nextPane,
+    previousPane
 };
 
 QList<QKeySequence> mainShortcutKeys(MainShortcut shortcut);

@@ -32,11 +32,15 @@ ProjectSelector::ProjectSelector(AppState& state, SessionManager* session, QWidg
     , session_(session)
     , unencryptedSecret_(new PlainLabel) {
     setFixedHeight(36);
+    setAccessibleName(QStringLiteral("Status bar"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 1, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new PlainLabel(QStringLiteral("Run mode:")));
+    auto* runModeLabel = new PlainLabel(QStringLiteral("Run mode:"));
+    runModeLabel->setBuddy(runMode_);
+    row->addWidget(runModeLabel);
     row->addSpacing(8);
+    runMode_->setAccessibleName(QStringLiteral("Run mode"));
     runMode_->setFixedWidth(140);
     runMode_->view()->setTextElideMode(Qt::ElideRight);
     row->addWidget(runMode_);

@@ -166,12 +166,13 @@ SignInWithEmail::SignInWithEmail(AppState& state, account::Client& client, QWidg
     confirmEmailButtons_ = row({confirmEmailBack_}, verifyEmail_);
     confirmResetButtons_ = row({confirmResetBack_}, resetAndSignIn_);
 
-    // Editing a field clears its own error.
-    connect(firstName_, &QLineEdit::textEdited, this, [this] { userNameError_->clear(); });
-    connect(lastName_, &QLineEdit::textEdited, this, [this] { lastNameError_->clear(); });
-    connect(email_, &QLineEdit::textEdited, this, [this] { emailError_->clear(); });
-    connect(password_, &QLineEdit::textEdited, this, [this] { passwordError_->clear(); });
-    connect(code_, &QLineEdit::textEdited, this, [this] { codeError_->clear(); });
+    // Editing a field clears its own error, however the text changed: typed, pasted, or set by a
+    // screen reader (which emits no textEdited).
+    connect(firstName_, &QLineEdit::textChanged, this, [this] { userNameError_->clear(); });
+    connect(lastName_, &QLineEdit::textChanged, this, [this] { lastNameError_->clear(); });
+    connect(email_, &QLineEdit::textChanged, this, [this] { emailError_->clear(); });
+    connect(password_, &QLineEdit::textChanged, this, [this] { passwordError_->clear(); });
+    connect(code_, &QLineEdit::textChanged, this, [this] { codeError_->clear(); });
     connect(haveAccount_, &QPushButton::clicked, this, [this] { setPage(Page::signIn); });
     connect(createAccount_, &QPushButton::clicked, this, &SignInWithEmail::createAccount);
     connect(toForgotPassword_, &QPushButton::clicked, this, [this] { setPage(Page::forgotPassword); });
