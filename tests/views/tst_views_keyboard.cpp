@@ -117,7 +117,11 @@ struct SeededWindow {
         for (int row = 0; row <= table->sessionModel()->rowCount(); ++row) {
             const auto& chosen = page()->sessionLogState().selectedLogEntryProvider.get();
             if (chosen && showsEverything(*chosen)) {
-                return true;
+                // The inspector shows the new session's parts once its layout has had its turn.
+                return QTest::qWaitFor([this] {
+                    const auto* trace = page()->inspector()->findChild<StackTracePanel*>();
+                    return trace && trace->isVisible();
+                });
             }
             QTest::keyClick(table, Qt::Key_Down);
         }
@@ -250,6 +254,8 @@ private Q_SLOTS:
         }
         const std::shared_ptr<SessionLogInfo> session = page->inspector()->session();
         QVERIFY2(showsEverything(*session), "a failed session with log entries and queries");
+        QTRY_VERIFY(page->inspector()->findChild<StackTracePanel*>() &&
+                    page->inspector()->findChild<StackTracePanel*>()->isVisible());
 
         // Into the inspector.
         QVERIFY(press(Qt::Key_F6));
