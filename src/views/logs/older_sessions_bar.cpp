@@ -40,12 +40,15 @@ OlderSessionsBar::OlderSessionsBar(QWidget* parent)
     button_->setToolTip(
         QStringLiteral("The next 100 sessions before the oldest one shown, with the same filter"));
     button_->setAutoDefault(false);
+    // As wide as its text, also while the line beside it is empty.
+    button_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button_, &QPushButton::clicked, this, &OlderSessionsBar::loadRequested);
     line_->setTextFormat(Qt::PlainText);
     line_->setWordWrap(true); // a long error stays readable in a narrow column
     line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(button_);
     row->addWidget(line_, 1);
+    row->addStretch(0);
     // As high with the button gone (the end) as with it: the table above does not jump.
     setMinimumHeight(button_->sizeHint().height() + row->contentsMargins().top() +
                      row->contentsMargins().bottom());
