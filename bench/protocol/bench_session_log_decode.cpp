@@ -8,9 +8,11 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 using namespace corvane;
@@ -57,4 +59,17 @@ void decodeSessionLogResult(benchmark::State& state) {
 BENCHMARK(simdjsonDomParse)->Args({100, 50})->Args({100, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeSessionLogResult)->Args({100, 50})->Args({100, 1000})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// --simdjson-kernel prints the kernel simdjson chose for this processor (both rows use it) and ends.
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--simdjson-kernel") {
+        std::printf("%s\n", simdjson::get_active_implementation()->name().c_str());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include "extensions/browser_frame_parser.h"
 #include "extensions/trace_line.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ std::string_view withoutCarriageReturn(std::string_view line) {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
@@ -250,32 +252,43 @@ LineReading readLine(std::string_view line) {
 // a browser's "at" trace opens with the error's message (the lines before its first "at" frame
 // that are neither frames nor "at" lines), and the runtime cuts its last line short inside ".dart".
 void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
-    std::vector<LineReading> readings;
-    std::vector<std::string_view> lines;
+    // Frames go straight into frames (a reading kept per line until the end doubled the memory a
+    // long trace walks); the few to drop are taken out afterwards.
+    const std::size_t begin = frames.size();
+    std::vector<bool> mayBeMessage; // per frame of this part: unparsed, and no "at" line
     std::size_t firstAtFrame = std::string_view::npos;
+    bool lastCutShort = false;
     for (std::string_view line : splitLines(trimmed(text))) {
         if (line.empty() || line == asyncSuspension) {
             continue;
         }
-        readings.push_back(readLine(line));
-        lines.push_back(line);
-        const LineReading& reading = readings.back();
-        if (firstAtFrame == std::string_view::npos && reading.atLine && reading.frame &&
-            !reading.frame->isUnparsed()) {
-            firstAtFrame = readings.size() - 1;
-        }
-    }
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        LineReading& reading = readings[i];
+        LineReading reading = readLine(line);
+        lastCutShort = false;
         if (!reading.frame) {
             continue;
         }
-        const bool message = firstAtFrame != std::string_view::npos && i < firstAtFrame &&
-                             reading.frame->isUnparsed() && !reading.atLine;
-        const bool cutShort = i + 1 == readings.size() && reading.runtimeForm && lines[i].ends_with(".da");
-        if (!message && !cutShort) {
-            frames.push_back(std::move(*reading.frame));
+        if (firstAtFrame == std::string_view::npos && reading.atLine && !reading.frame->isUnparsed()) {
+            firstAtFrame = frames.size();
         }
+        lastCutShort = reading.runtimeForm && line.ends_with(".da");
+        mayBeMessage.push_back(reading.frame->isUnparsed() && !reading.atLine);
+        frames.push_back(std::move(*reading.frame));
+    }
+    if (lastCutShort) {
+        frames.pop_back();
+    }
+    if (firstAtFrame != std::string_view::npos) {
+        std::size_t kept = begin;
+        for (std::size_t i = begin; i < firstAtFrame; ++i) {
+            if (!mayBeMessage[i - begin]) {
+                if (kept != i) {
+                    frames[kept] = std::move(frames[i]);
+                }
+                ++kept;
+            }
+        }
+        frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(kept),
+                     frames.begin() + static_cast<std::ptrdiff_t>(firstAtFrame));
     }
 }
 
@@ -283,6 +296,8 @@ void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
 
 StackTrace StackTraceParser::parse(std::string_view text) {
     std::vector<StackFrame> frames;
+    // At most a frame a line: grown once, not by doubling through a long trace.
+    frames.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t partStart = 0;
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
