@@ -34,6 +34,9 @@ class SessionManager;
 //   UI            the first-frame report            on request only              scripts/bench times start-up
 //
 // Both helper threads are detached and touch no Qt object; everything else is on the UI thread.
+// Each earns its place in scripts/bench's first-frame rows (median of 9 runs of 15-21 starts, 15 and
+// 2 cores, tool / sessions listed over the bare window): both 1.55 / 1.60, without the font
+// thread 1.57 / 1.66 (on 2 cores 1.63 against 1.49 for the tool), without the warm-up 1.66 / 1.72.
 namespace start_up {
 
 // Before QApplication exists.
