@@ -13,7 +13,7 @@
 #include "views/pages/error_page.h"
 
 #include "sign_in_test_support.h"
-#include "support/hostile_http_server.h"
+#include "support/hostile_answers.h"
 #include "support/loopback_server.h"
 #include "view_test_support.h"
 
@@ -33,6 +33,7 @@ using namespace corvane;
 using namespace views_test;
 using test_support::HostileHttpServer;
 using test_support::writeFile;
+namespace hostile = test_support::hostile;
 
 namespace {
 
@@ -173,6 +174,21 @@ Body text(std::string body) {
     return [body](const std::string&) { return body; };
 }
 
+// Packed once, on first use (packing takes a second or more), from any server thread.
+const std::string& gzipBomb() {
+    static const std::string bomb = hostile::compressedZeros(1LL << 30, 31);
+    return bomb;
+}
+const std::string& deflateBomb() {
+    static const std::string bomb = hostile::compressedZeros(1LL << 30, 15);
+    return bomb;
+}
+// 30 MB that pack to about 18 MB: the packed length is below the 24 MB limit, the answer is not.
+std::string packedPastTheLimit(const std::string&) {
+    static const std::string packed = hostile::compressed(hostile::scatteredLetters(30'000'000), 31);
+    return packed;
+}
+
 struct Case {
     const char* name;
     HostileHttpServer::Script script;
@@ -263,7 +279,7 @@ std::vector<Case> hostileCases() {
         },
         "Invalid JSON");
     add("gzip declared, plain text sent",
-        sendAll(200, validAnswer, "application/json", "Content-Encoding: gzip\r\n"), "Invalid JSON");
+        sendAll(200, validAnswer, "application/json", "Content-Encoding: gzip\r\n"), "could not be unpacked");
     // Connections that break or stall.
     add(
         "accepts and never answers", [](Connection& c) { c.hang(); }, "No answer within");
@@ -310,30 +326,30 @@ std::vector<Case> hostileCases() {
             c.reset();
         },
         "Connection closed");
-    add(
-        "closed mid-body",
-        [](Connection& c) {
-            c.write(HostileHttpServer::head(200, "application/json", "Content-Length: 5000\r\n") +
-                    "{\"sessionLog\":[");
-        },
-        "Connection closed");
+    add("closed mid-body", hostile::closedMidBody(), "Connection closed");
+    add("a length above the body, the connection held open", hostile::lengthAboveBodyHeldOpen(),
+        "No answer within");
     // Size.
-    add(
-        "1 GB body, its length declared",
-        [oneGigabyte](Connection& c) {
-            c.write(HostileHttpServer::head(200, "application/json",
-                                            "Content-Length: " + std::to_string(oneGigabyte) + "\r\n"));
-            c.writeGenerated(oneGigabyte);
-        },
-        "is larger than 24 MB");
-    add(
-        "1 GB body, streamed without a length",
-        [oneGigabyte](Connection& c) {
-            c.write(HostileHttpServer::head(200, "application/json"));
-            c.writeGenerated(oneGigabyte);
-        },
-        "is larger than 24 MB");
+    add("1 GB body, its length declared", hostile::declaredBodyOf(oneGigabyte), "is larger than 24 MB");
+    add("1 GB body, streamed without a length", hostile::streamedBodyOf(oneGigabyte), "is larger than 24 MB");
     stallsUpTo(500);
+    // Packed below the limit, unpacked past it: the limit holds for what the answer unpacks to.
+    add("gzip answer that unpacks past the limit",
+        sendAll(200, packedPastTheLimit, "application/json", "Content-Encoding: gzip\r\n"),
+        "is larger than 24 MB");
+    // Known: Qt unpacks each piece of 256 KB in one turn, in the event loop's thread, and counts
+    // what it unpacked before handing it over; 140-150 ms measured for this row.
+    stallsUpTo(250);
+    add("gzip bomb",
+        sendAll(
+            200, [](const std::string&) { return gzipBomb(); }, "application/json",
+            "Content-Encoding: gzip\r\n"),
+        "could not be unpacked: a compression bomb");
+    add("deflate bomb",
+        sendAll(
+            200, [](const std::string&) { return deflateBomb(); }, "application/json",
+            "Content-Encoding: deflate\r\n"),
+        "could not be unpacked: a compression bomb");
     // Valid answers in unusual forms: the data is shown.
     add("duplicate keys",
         sendAll(200,
@@ -530,7 +546,11 @@ Q_DECLARE_METATYPE(AccountStep)
 class TestHostileServers : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(hostileCases().size() >= 30); }
+    void initTestCase() {
+        QVERIFY(hostileCases().size() >= 30);
+        // Packed before any row asks, so no server thread packs them while a call waits.
+        QVERIFY(!gzipBomb().empty() && !deflateBomb().empty() && !packedPastTheLimit({}).empty());
+    }
 
     void hostileAnswers_data() {
         QTest::addColumn<int>("index");

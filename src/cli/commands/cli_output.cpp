@@ -143,6 +143,17 @@ std::string terminalText(std::string_view text) {
     return out;
 }
 
+std::string boundedTerminalText(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return terminalText(text);
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end; // not inside a UTF-8 sequence
+    }
+    return terminalText(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string sessionStateWord(const SessionLogInfo& session) {
     const SessionLogEntry* entry = session.sessionLogEntry.get();
     if (hasError(session)) {
@@ -159,6 +170,7 @@ std::string sessionStateWord(const SessionLogInfo& session) {
 
 std::string formatSessionTable(const std::vector<std::shared_ptr<SessionLogInfo>>& sessions) {
     constexpr std::size_t columns = 8;
+    constexpr std::size_t kMaxCellBytes = 200;
     using Row = std::array<std::string, columns>;
     std::vector<Row> rows{
         Row{"State", "Session ID", "Endpoint", "Method", "Duration", "Queries", "Time", "Server"}};
@@ -166,7 +178,8 @@ std::string formatSessionTable(const std::vector<std::shared_ptr<SessionLogInfo>
         const SessionLogEntry& entry = *session->sessionLogEntry;
         Row row{sessionStateWord(*session)};
         for (std::size_t c = 1; c < columns; ++c) {
-            row[c] = terminalText(sessionCellText(entry, static_cast<SessionTextColumn>(c - 1)));
+            row[c] = boundedTerminalText(sessionCellText(entry, static_cast<SessionTextColumn>(c - 1)),
+                                         kMaxCellBytes);
         }
         rows.push_back(std::move(row));
     }

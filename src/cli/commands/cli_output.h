@@ -21,11 +21,15 @@ namespace corvane::cli {
 // forge a line nor reorder what follows; the result is always one line.
 std::string terminalText(std::string_view text);
 
+// terminalText of at most maxBytes of the text (cut on a character boundary); a longer text is
+// followed by "... (N bytes)": a server's megabyte stays a readable line.
+std::string boundedTerminalText(std::string_view text, std::size_t maxBytes);
+
 // The word for the session table's state indicator: "error", "slow", "open" or "ok" (first match).
 std::string sessionStateWord(const SessionLogInfo& session);
 
 // A header line and one line per session with the columns of the session table, aligned; times in
-// local time.
+// local time. A cell shows at most 200 bytes of its text, so one long text cannot widen every line.
 std::string formatSessionTable(const std::vector<std::shared_ptr<SessionLogInfo>>& sessions);
 
 // The compact JSON of a SessionLogResult holding the sessions, and a line break.

@@ -27,6 +27,16 @@
 namespace corvane::cli {
 namespace {
 
+// A failure line quotes at most this much of its message (a server's error text can be megabytes).
+constexpr std::size_t kMaxMessageBytes = 2000;
+
+// The sessions asked for (the newest first): a server that sends a million prints 100, as asked.
+void keepAsked(SessionLogList& sessions) {
+    if (sessions.size() > static_cast<std::size_t>(kSessionLogEntryCount)) {
+        sessions.resize(static_cast<std::size_t>(kSessionLogEntryCount));
+    }
+}
+
 // The project directory as an absolute path without a trailing separator, so that "." or "shop_server/"
 // read as the folder they name; a folder "shop" means shop/shop_server, as in the project manager.
 std::string projectPath(const std::string& given, const std::filesystem::path& startDirectory) {
@@ -187,6 +197,7 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
             filter = olderThan(filter, *options.before);
         }
         SessionLogList sessions = co_await fetchSessionLog(connection.config, filter);
+        keepAsked(sessions);
         if (options.repeated) {
             std::erase_if(sessions, [](const std::shared_ptr<SessionLogInfo>& session) {
                 return !session || !hasRepeatedQuery(*session);
@@ -202,7 +213,8 @@ QCoro::Task<> execute(const CliOptions& options, CliContext& context) {
         }
         context.out << (options.json ? formatSessionsJson(sessions) : formatSessionTable(sessions));
     } else if (options.command == "failures") {
-        const SessionLogList sessions = co_await fetchSessionLog(connection.config, nullptr);
+        SessionLogList sessions = co_await fetchSessionLog(connection.config, nullptr);
+        keepAsked(sessions);
         const std::vector<FailureGroup> groups = groupFailures(sessions, connection.project->name);
         context.out << (options.json ? formatFailureGroupsJson(groups, sessions)
                                      : formatFailureGroups(groups, sessions));
@@ -241,7 +253,7 @@ QCoro::Task<int> runCommand(CliOptions options, CliContext& context) {
     } catch (const std::exception& failure) {
         // Every failure text of the layers below is free of secrets: they never put one in a message.
         // It may quote the server or a project file, so it is escaped, and stays one line.
-        context.err << terminalText(failure.what()) << std::endl;
+        context.err << boundedTerminalText(failure.what(), kMaxMessageBytes) << std::endl;
     } catch (...) {
         context.err << "Unknown failure" << std::endl;
     }

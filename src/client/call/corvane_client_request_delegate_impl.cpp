@@ -339,6 +339,16 @@ CorvaneClientRequestDelegateImpl::serverRequest(QUrl url, std::optional<std::str
         throw FormatError("The answer from " + address + " is larger than " +
                           sizeText(timeouts.maxAnswerBytes));
     }
+    // Qt unpacks a compressed answer itself (what it unpacks counts against the limit above) and
+    // stops one that unpacks past 10 MB at more than 40 times its packed size, early and in little
+    // memory. It ends such a reply as a content error, as it does a broken stream, with no reason
+    // that tells the two apart; read on, the packed bytes would be reported as "not valid UTF-8".
+    if (replyRaw->error() == QNetworkReply::UnknownContentError &&
+        !replyRaw->rawHeader(QByteArrayLiteral("content-encoding")).isEmpty()) {
+        throw FormatError("The answer from " + address +
+                          " could not be unpacked: a compression bomb (over 10 MB unpacked, at more than 40 "
+                          "times its packed size) or a broken stream");
+    }
     const QVariant status = replyRaw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isConnectionError(replyRaw->error())) {
         throw ConnectionFailure(connectionFailureText(*replyRaw, address));
