@@ -5,6 +5,7 @@
 
 #include "call_test_support.h"
 #include "support/hostile_http_server.h"
+#include "support/tls_stand_in.h"
 
 #include "client/call/service_key_manager.h"
 #include "protocol/account/endpoints/client.h"
@@ -17,6 +18,7 @@
 
 using namespace corvane;
 using test_support::HostileHttpServer;
+using test_support::TlsStandIn;
 
 namespace {
 
@@ -171,6 +173,54 @@ private Q_SLOTS:
             QString("Connection closed by the server: %1%2").arg(QString::fromStdString(host), endpoint));
         QCOMPARE(requests.load(), keptAlive ? 2 : 1);
         QCOMPARE(connections.load(), 1);
+    }
+
+    // The same over https: Qt's resend sits below TLS, in the HTTP layer, and the same body
+    // device stops it. The stand-in's certificate is trusted by this test process alone.
+    void closedWithoutAnswerIsSentOnceOverTls_data() { closedWithoutAnswerIsSentOnce_data(); }
+    void closedWithoutAnswerIsSentOnceOverTls() {
+        QFETCH(Operation, call);
+        QFETCH(QString, endpoint);
+        QFETCH(bool, keptAlive);
+
+        // As above: the first connection closes without answering the call; any later one answers.
+        TlsStandIn server([keptAlive](int connection, int request, const QByteArray&) -> TlsStandIn::Reply {
+            if (connection > 1) {
+                return {QByteArray::fromStdString(HostileHttpServer::answer(200, "null"))};
+            }
+            if (keptAlive && request == 1) {
+                return {QByteArray::fromStdString(kKeptAliveAnswer)};
+            }
+            return {{}, true};
+        });
+        QVERIFY(server.port() > 0);
+        server.trustInThisProcess();
+        const std::string host = "https://127.0.0.1:" + std::to_string(server.port()) + "/";
+        Clients clients(host);
+        const bool account = endpoint != "insights";
+        if (keptAlive) {
+            QCOMPARE(describeFailure(failureOf(warmUp(clients, account))).second, QString());
+        }
+
+        const auto [kind, text] = describeFailure(failureOf(call(clients)));
+        QCOMPARE(kind, QString("ConnectionFailure"));
+        QCOMPARE(
+            text,
+            QString("Connection closed by the server: %1%2").arg(QString::fromStdString(host), endpoint));
+        QCOMPARE(server.requests(), keptAlive ? 2 : 1);
+        QCOMPARE(server.connections(), 1);
+    }
+
+    // A certificate nobody trusts is refused: the stand-in is reached only through the trust above.
+    void untrustedCertificateIsRefused() {
+        TlsStandIn server([](int, int, const QByteArray&) -> TlsStandIn::Reply {
+            return {QByteArray::fromStdString(HostileHttpServer::answer(200, "\"done\""))};
+        });
+        Clients clients("https://127.0.0.1:" + std::to_string(server.port()) + "/");
+        const auto [kind, text] = describeFailure(failureOf(clients.insights.insights.fetchFile("x")));
+        QCOMPARE(kind, QString("ConnectionFailure"));
+        QVERIFY2(!text.isEmpty(), qPrintable(text));
+        QCOMPARE(server.requests(), 0);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "views/dialogs/log_entry_details_dialog.h"
 #include "views/dialogs/message_log_entry_details_dialog.h"
 #include "views/dialogs/query_log_entry_details_dialog.h"
+#include "views/dialogs/save_file_dialog.h"
 #include "views/exceptions/stack_trace_panel.h"
 #include "views/logs/log_viewer.h"
 #include "views/logs/session_export.h"
@@ -26,7 +27,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -641,6 +644,104 @@ private Q_SLOTS:
         QTest::keyClick(box, Qt::Key_Escape);
         QTRY_VERIFY(!box);
         QVERIFY(!QFileInfo::exists(*w.answer));
+    }
+
+    // The export's own save dialog, by keyboard alone, under a config home and a home folder of this
+    // test: afterwards the config home holds nothing (Qt's file dialog would leave QtProject.conf
+    // there) and the chosen folder only the export. A name without the suffix gets it; choosing a
+    // file that is there says so, and Save becomes Replace.
+    void exportDialogWritesNothingElse() {
+        QTemporaryDir root;
+        const QString configHome = root.filePath("config-home");
+        const QString home = root.filePath("home");
+        const QString target = root.filePath("exports");
+        QVERIFY(QDir().mkpath(configHome) && QDir().mkpath(home) && QDir().mkpath(target));
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+        qputenv("HOME", home.toUtf8());
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+            qputenv("HOME", oldHome);
+        });
+        {
+            QWidget window;
+            auto* table = new SessionLogTable({simpleSession(4, "fourth")}, {});
+            auto* column = new QVBoxLayout(&window);
+            column->addWidget(table);
+            window.resize(900, 400);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QSignalSpy exported(table->rowActions(), &SessionRowActions::exported);
+            table->selectRow(0);
+
+            for (const bool replacing : {false, true}) {
+                window.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&window));
+                table->setFocus();
+                QTest::keyClick(table, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+                SaveFileDialog* dialog = nullptr;
+                QTRY_VERIFY((dialog = window.findChild<SaveFileDialog*>()) && dialog->isVisible());
+                QCOMPARE(dialog->windowTitle(), QStringLiteral("Export Session"));
+                QVERIFY(QTest::qWaitForWindowActive(dialog));
+                QLineEdit* name = nullptr;
+                QTRY_VERIFY((name = qobject_cast<QLineEdit*>(QApplication::focusWidget())));
+                QCOMPARE(name->accessibleName(), QStringLiteral("File name"));
+                QCOMPARE(name->text(), QStringLiteral("session-4.json"));
+                QCOMPARE(name->selectedText(), QStringLiteral("session-4")); // the base, ready to retype
+                // Back to the folder field (Shift+Tab), typed, then the name without its suffix.
+                QTest::keyClick(name, Qt::Key_Backtab);
+                auto* folder = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY(folder);
+                QCOMPARE(folder->accessibleName(), QStringLiteral("Folder"));
+                QCOMPARE(folder->text(), home); // no documents folder here: the home folder
+                folder->selectAll();
+                QTest::keyClicks(folder, target);
+                QTest::keyClick(folder, Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), name);
+                name->selectAll();
+                QTest::keyClicks(name, "evidence");
+                QPushButton* save = nullptr;
+                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                    if (button->isDefault()) {
+                        save = button;
+                    }
+                }
+                QVERIFY(save);
+                QCOMPARE(save->text(), replacing ? QStringLiteral("Replace") : QStringLiteral("Save"));
+                QCOMPARE(save->accessibleDescription().isEmpty(), !replacing);
+                QCOMPARE(dialog->filePath(), target + "/evidence.json");
+                QTest::keyClick(name, Qt::Key_Return);
+                QTRY_VERIFY(!window.findChild<SaveFileDialog*>());
+                QTRY_COMPARE(exported.size(), replacing ? 2 : 1);
+            }
+        }
+        QTest::qWait(0);
+        QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"evidence.json"});
+        QCOMPARE(readFile(target + "/evidence.json"), sessionExportJson(*simpleSession(4, "fourth")));
+        QCOMPARE(QDir(configHome).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The save dialog in both appearances, for a person to look at, replacing a file.
+    void exportDialogLooks() {
+        QTemporaryDir dir;
+        QFile there(dir.filePath("session-4.json"));
+        QVERIFY(there.open(QIODevice::WriteOnly));
+        there.close();
+        for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+            Theme::apply(appearance);
+            SaveFileDialog dialog("Export Session", dir.path(), "session-4.json", "json");
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QCOMPARE(dialog.findChild<QTreeView*>()->accessibleName(), QString("Folders"));
+            QTRY_VERIFY(dialog.findChild<QTreeView*>()->currentIndex().isValid());
+            QVERIFY(saveScreenshot(dialog, QString("export-session-") +
+                                               (appearance == Appearance::light ? "light" : "dark")));
+        }
     }
 };
 

@@ -15,6 +15,7 @@
 #include "sign_in_test_support.h"
 #include "support/hostile_answers.h"
 #include "support/loopback_server.h"
+#include "support/peak_memory.h"
 #include "view_test_support.h"
 
 #include "views/logs/session_log_properties.h"
@@ -573,6 +574,7 @@ private Q_SLOTS:
         state.setCallTimeouts(kTimeouts);
         QVERIFY(state.projectConfigProvider.get());
 
+        test_support::resetPeakMemory();
         QElapsedTimer elapsed;
         elapsed.start();
         std::unique_ptr<QWidget> widget;
@@ -630,6 +632,8 @@ private Q_SLOTS:
 #endif
 
         if (hostile.message == nullptr) {
+            qInfo().noquote() << pageName(page) << "|" << hostile.name << "| peak"
+                              << test_support::peakMemoryMb() << "MB | data";
             QVERIFY2(hasData(), qPrintable(QString::fromStdString(error())));
             QVERIFY(!widget->findChild<ErrorPage*>());
             return;
@@ -648,7 +652,8 @@ private Q_SLOTS:
         if (page != Page::logSettings) {
             QCOMPARE(shown, QString::fromStdString(error()));
         }
-        qInfo().noquote() << pageName(page) << "|" << hostile.name << "|" << shown.left(200);
+        qInfo().noquote() << pageName(page) << "|" << hostile.name << "| peak" << test_support::peakMemoryMb()
+                          << "MB |" << shown.left(200);
     }
 
     // The account service as the hostile server. A failed refresh at start keeps the stored user
@@ -673,6 +678,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(AccountStep, step);
         const Case hostile = hostileCases()[static_cast<std::size_t>(index)];
+        test_support::resetPeakMemory();
         auto hits = std::make_shared<std::atomic<int>>(0);
         HostileHttpServer server(onlyForAccount(step, hostile.script, hits));
         const std::string host = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
@@ -737,6 +743,8 @@ private Q_SLOTS:
                  qPrintable(QString::number(watch->longestGap) + " ms without a turn"));
 #endif
         QVERIFY2(*hits > 0, "the hostile answer was never asked for");
+        qInfo().noquote() << accountStepName(step) << "|" << hostile.name << "| peak"
+                          << test_support::peakMemoryMb() << "MB";
 
         if (step == AccountStep::refreshAtStart) {
             QVERIFY(account->session->isSignedIn());

@@ -18,6 +18,7 @@
 #include "views/pages/error_page.h"
 
 #include "support/hostile_answers.h"
+#include "support/peak_memory.h"
 #include "view_test_support.h"
 
 #include <QDialog>
@@ -25,10 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <fstream>
 #include <functional>
-
-#include <malloc.h>
 
 using namespace corvane;
 using namespace views_test;
@@ -60,31 +58,12 @@ struct LoopWatch {
     }
 };
 
-// Peak resident memory of this process since the last reset, in MB.
 // The address sanitizer's redzones and freed-memory quarantine about double what a row takes.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long long kPeakBoundMb = 4096;
 #else
 constexpr long long kPeakBoundMb = 2048;
 #endif
-
-long long peakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stoll(line.substr(6)) / 1024;
-        }
-    }
-    return -1;
-}
-
-// From what the process holds now: freed memory of the rows before is first handed back, so a row's
-// peak is not the last row's leftovers.
-void resetPeak() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 QPushButton* buttonIn(const QWidget* root, const QString& label) {
     for (QPushButton* b : root->findChildren<QPushButton*>()) {
@@ -134,7 +113,7 @@ private Q_SLOTS:
         const QString path = writeProjectFor(fixture.dir.path(), server.port());
         AppState& state = fixture.start({path}, path);
         state.setCallTimeouts(kTimeouts);
-        resetPeak();
+        test_support::resetPeakMemory();
 
         auto page = std::make_unique<LogViewer>(state);
         page->resize(1200, 800);
@@ -201,7 +180,7 @@ private Q_SLOTS:
             QTest::qWait(50);
             delete dialog;
         }
-        const long long peak = peakMegabytes();
+        const long long peak = test_support::peakMemoryMb();
         qInfo().noquote() << kind << "| answer" << body.size() / 1024 << "KB | decode" << decodeMs
                           << "ms | longest turn" << watch.longestGap << "ms | peak" << peak << "MB |"
                           << (cell.get().hasData() ? QString("data") : "error: " + shown.left(120));

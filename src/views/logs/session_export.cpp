@@ -2,9 +2,9 @@
 
 #include "client/serialization/json_value.h"
 #include "client/serialization/out_of_range_numbers.h"
+#include "views/dialogs/save_file_dialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -91,28 +91,22 @@ std::optional<QString> saveSessionExport(const SessionLogInfo& session, const QS
 
 void pickSavePath(QWidget* parent, const QString& suggestedName,
                   std::function<void(std::optional<QString>)> done) {
-    auto* picker = new QFileDialog(parent);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setWindowTitle(QStringLiteral("Export Session"));
-    picker->setAcceptMode(QFileDialog::AcceptSave);
-    picker->setFileMode(QFileDialog::AnyFile);
-    picker->setNameFilter(QStringLiteral("JSON files (*.json)"));
-    picker->setDefaultSuffix(QStringLiteral("json"));
     // Not the working directory: that is the project's folder, no place for evidence files.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) {
         folder = QDir::homePath();
     }
-    picker->setDirectory(folder);
-    picker->selectFile(suggestedName);
-    // Answered once: the dialog reports a choice and then its closing.
+    auto* picker = new SaveFileDialog(QStringLiteral("Export Session"), folder, suggestedName,
+                                      QStringLiteral("json"), parent);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    // Answered once: accepted or rejected, then finished.
     auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(done));
-    QObject::connect(picker, &QFileDialog::fileSelected, parent, [answer](const QString& chosen) {
+    QObject::connect(picker, &QDialog::accepted, parent, [answer, picker] {
         if (*answer) {
-            std::exchange(*answer, nullptr)(chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen));
+            std::exchange(*answer, nullptr)(picker->filePath());
         }
     });
-    QObject::connect(picker, &QFileDialog::rejected, parent, [answer] {
+    QObject::connect(picker, &QDialog::rejected, parent, [answer] {
         if (*answer) {
             std::exchange(*answer, nullptr)(std::nullopt);
         }

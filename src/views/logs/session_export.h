@@ -35,7 +35,8 @@ std::optional<QString> saveSessionExport(const SessionLogInfo& session, const QS
 using SavePathPicker = std::function<void(QWidget* parent, const QString& suggestedName,
                                           std::function<void(std::optional<QString>)> done)>;
 
-// The platform's save dialog, opened without an event loop of its own, in the documents folder.
+// The save dialog (SaveFileDialog: it writes no settings of its own), opened without an event loop of
+// its own, in the documents folder.
 void pickSavePath(QWidget* parent, const QString& suggestedName,
                   std::function<void(std::optional<QString>)> done);
 
