@@ -1,9 +1,13 @@
+#include "extensions/editor_command.h"
 #include "theme/theme.h"
 #include "view_test_support.h"
 #include "views/common/plain_label.h"
 #include "views/common/retire_widget.h"
 #include "views/dialogs/confirm_dialog.h"
 #include "views/dialogs/done_dialog.h"
+#include "views/dialogs/log_settings_dialog.h"
+#include "views/exceptions/editor_failure_dialog.h"
+#include "views/sign_in/consent_dialog.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -68,6 +72,64 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().first().toInt(), result);
         QTRY_VERIFY(!dialog); // deletes itself once closed
+    }
+
+    // Where a click outside closes the dialog (the Clear Logs question, the editor failure), a press
+    // on the window beneath closes it as its non-destructive answer and reaches nothing there; the
+    // window takes input again once it is closed. Elsewhere (the consent dialog) the window beneath
+    // takes no input while the dialog is shown, and the dialog stays.
+    void clickOutside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("result"); // -1: stays open
+        QTest::newRow("Clear Logs") << "clear logs"
+                                    << "Clear Logs" << int(QDialog::Rejected);
+        // "Done" is its only answer.
+        QTest::newRow("editor failure") << "editor failure"
+                                        << "Failed to Open Visual Studio Code" << int(QDialog::Accepted);
+        QTest::newRow("consent") << "consent"
+                                 << "Accept Terms & Conditions" << -1;
+    }
+    void clickOutside() {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(int, result);
+        QWidget window;
+        auto* behind = new QPushButton(QStringLiteral("Behind"), &window);
+        behind->setGeometry(0, 0, 600, 400);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy pressed(behind, &QPushButton::pressed);
+        QPointer<QDialog> dialog;
+        if (kind == "clear logs") {
+            dialog = askClearLogs(&window);
+        } else if (kind == "editor failure") {
+            dialog = showEditorFailure(&window, EditorChoice{});
+        } else {
+            dialog = showConsentDialog(&window);
+        }
+        QCOMPARE(dialog->windowTitle(), title);
+        QSignalSpy finished(dialog.data(), &QDialog::finished);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTRY_VERIFY(dialog->isActiveWindow());
+        // Clicks go through the window system, as a person's do: one sent to a widget directly would
+        // pass by modality. Inside the dialog, away from its buttons, nothing happens.
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(finished.count(), 0);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
+        QCOMPARE(pressed.count(), 0);
+        if (result < 0) {
+            QCOMPARE(finished.count(), 0);
+            QVERIFY(dialog->isVisible());
+            dialog->close();
+            return;
+        }
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toInt(), result);
+        QTRY_VERIFY(!dialog);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
+        QCOMPARE(pressed.count(), 1);
     }
 
     // Title and width as given; "Cancel" left of the one default button, right-most; Tab walks the

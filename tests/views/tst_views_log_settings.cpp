@@ -378,6 +378,13 @@ private Q_SLOTS:
         const std::uint64_t fetches = page.sessionLogState().sessionLogProvider.generation();
         QTest::mouseClick(button(confirm, "Cancel"), Qt::LeftButton);
         QTRY_VERIFY(!confirmation());
+        // A click outside the question, on the dialog behind it (through the window system, as a
+        // person's click comes), counts as neither answer.
+        QTest::mouseClick(button(dialog, "Clear Logs"), Qt::LeftButton);
+        QTRY_VERIFY(confirmation());
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, QPoint(300, 100));
+        QTRY_VERIFY(!confirmation());
+        QVERIFY(dialog->isVisible());
         QTest::qWait(200);
         QCOMPARE(page.sessionLogState().sessionLogProvider.generation(), fetches); // not reloaded
         page.refresh();

@@ -106,6 +106,17 @@ void clickRow(StackTracePanel& panel, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, area.center());
 }
 
+// The editor failure shown over the panel's window, if any: it is not modal (a click outside
+// closes it), so it is looked for among that window's dialogs.
+QDialog* shownFailure(QWidget& panel) {
+    for (QDialog* dialog : panel.window()->findChildren<QDialog*>()) {
+        if (dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestStackTrace : public QObject {
@@ -205,7 +216,7 @@ private Q_SLOTS:
 
         if (expectedFile.isEmpty()) {
             QVERIFY(helpers.calls.empty());
-            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(!shownFailure(panel));
             return;
         }
         QCOMPARE(helpers.calls.size(), size_t(1));
@@ -220,7 +231,7 @@ private Q_SLOTS:
         QVERIFY2(flash > 0.0 && flash <= 1.0, qPrintable(QString::number(flash)));
         QTRY_COMPARE(panel.model()->index(0).data(StackTraceModel::HighlightRole).toReal(), 0.0);
 
-        auto* failure = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QDialog* failure = shownFailure(panel);
         QCOMPARE(failure != nullptr, !launcherStarts);
         if (failure) {
             QCOMPARE(failure->windowTitle(), QStringLiteral("Failed to Open Visual Studio Code"));
@@ -254,9 +265,8 @@ private Q_SLOTS:
         QCOMPARE(helpers.calls.front().filePath, QStringLiteral("lib/src/order.dart"));
         QCOMPARE(helpers.calls.front().line, std::optional<int>(4));
         QCOMPARE(helpers.calls.front().projectPath, path);
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        auto* failure = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(failure);
+        QTRY_VERIFY(shownFailure(panel));
+        QDialog* failure = shownFailure(panel);
         QCOMPARE(failure->windowTitle(), QStringLiteral("Failed to Open Zed"));
         QVERIFY(visibleLabel(failure,
                              "Make sure that Zed's command line launcher \"zed\" is installed and on "

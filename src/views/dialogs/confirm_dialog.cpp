@@ -30,7 +30,7 @@ ConfirmDialog::ConfirmDialog(const QString& title, int width, const QString& can
     layout->addWidget(buttonRow_);
 }
 
-void ConfirmDialog::present() {
+void ConfirmDialog::present(OutsideClick outsideClick) {
     // The content was filled in after the buttons were made: placed anew, the buttons come after it
     // for Tab, left to right.
     layout()->removeWidget(buttonRow_);
@@ -38,8 +38,7 @@ void ConfirmDialog::present() {
     buttonRow_->setParent(this);
     layout()->addWidget(buttonRow_);
     accept_->setDefault(true); // a new parent forgets it
-    setAttribute(Qt::WA_DeleteOnClose);
-    open();
+    presentDialog(*this, outsideClick);
 }
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/dialogs/dialog_frame.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -9,7 +11,8 @@ namespace corvane {
 
 // A modal dialog that asks: a title, a fixed width, a content column and two buttons, the
 // non-destructive answer and the default one right-most. Either button closes it (rejected() and
-// accepted(), then finished()); Esc and the window's close button give the non-destructive answer.
+// accepted(), then finished()); Esc and the window's close button give the non-destructive answer,
+// and so does a click outside it where it is presented so.
 // DoneDialog is its one-button sibling for dialogs that only show something.
 class ConfirmDialog : public QDialog {
     Q_OBJECT
@@ -22,9 +25,9 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
     QPushButton* acceptButton() const { return accept_; }
 
-    // Shows the dialog modal over its window (open(), no event loop of its own); it deletes itself
-    // when closed, after finished().
-    void present();
+    // Shows the dialog over its window (no event loop of its own); it deletes itself when closed,
+    // after finished().
+    void present(OutsideClick outsideClick = OutsideClick::ignored);
 
 private:
     QVBoxLayout* content_;

@@ -1,5 +1,7 @@
 #include "views/dialogs/dialog_frame.h"
 
+#include "views/dialogs/outside_click_closer.h"
+
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -17,6 +19,19 @@ QVBoxLayout* frameDialog(QDialog& dialog, const QString& title, int width, QVBox
     content->setSpacing(8);
     layout->addLayout(content);
     return layout;
+}
+
+void presentDialog(QDialog& dialog, OutsideClick outsideClick) {
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
+    if (outsideClick == OutsideClick::ignored) {
+        dialog.open();
+        return;
+    }
+    new OutsideClickCloser(dialog);
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
 }
 
 } // namespace corvane

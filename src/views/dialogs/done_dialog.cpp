@@ -21,9 +21,8 @@ DoneDialog::DoneDialog(const QString& title, int width, const QMargins& contentM
     layout->addWidget(buttons);
 }
 
-void DoneDialog::present() {
-    setAttribute(Qt::WA_DeleteOnClose);
-    open();
+void DoneDialog::present(OutsideClick outsideClick) {
+    presentDialog(*this, outsideClick);
 }
 
 void DoneDialog::reject() {

@@ -33,17 +33,17 @@ constexpr int kContentHeight = 350;
 // and controls in the 600-wide dialog.
 constexpr int kMaxListWidth = 240;
 
-// "Clear Logs" asks first; accepted() means "Clear". Shown with present().
-ConfirmDialog* clearLogsConfirmation(QWidget* parent) {
+} // namespace
+
+ConfirmDialog* askClearLogs(QWidget* parent) {
     auto* confirm = new ConfirmDialog(QStringLiteral("Clear Logs"), 300, QStringLiteral("Cancel"),
                                       QStringLiteral("Clear"), QMargins(16, 16, 16, 16), parent);
     auto* text = new PlainLabel(QStringLiteral("Are you sure you want to clear all logs?"));
     text->setWordWrap(true);
     confirm->content()->addWidget(text);
+    confirm->present(OutsideClick::closes);
     return confirm;
 }
-
-} // namespace
 
 LogSettingsDialog::LogSettingsDialog(AppState& state, QWidget* parent)
     : QDialog(parent)
@@ -266,9 +266,8 @@ void LogSettingsDialog::deleteOverride(const std::shared_ptr<LogSettingsOverride
 }
 
 void LogSettingsDialog::clearLogs() {
-    ConfirmDialog* confirm = clearLogsConfirmation(this);
+    ConfirmDialog* confirm = askClearLogs(this);
     connect(confirm, &QDialog::accepted, this, [this] { start(LogSettingsActivity::Call::clearLogs); });
-    confirm->present();
 }
 
 void LogSettingsDialog::save() {

@@ -21,6 +21,7 @@ namespace corvane {
 
 class AppState;
 class ConfigHandler;
+class ConfirmDialog;
 class LogSettingsListModel;
 class LogSettingsListView;
 
@@ -93,5 +94,9 @@ private:
 
 // Opens the dialog over parent with open(); it deletes itself when closed.
 void showLogSettingsDialog(AppState& state, QWidget* parent);
+
+// The question "Clear Logs" asks first, shown over parent; accepted() means "Clear". A click outside
+// it closes it as neither answer: nothing is cleared.
+ConfirmDialog* askClearLogs(QWidget* parent);
 
 } // namespace corvane

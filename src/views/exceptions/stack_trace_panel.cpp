@@ -3,10 +3,9 @@
 #include "business/app_state.h"
 #include "platforms/platform_helpers.h"
 #include "views/common/copy_button.h"
-#include "views/common/plain_label.h"
 #include "views/common/rounded_container.h"
-#include "views/dialogs/done_dialog.h"
 #include "views/dialogs/editor_settings_dialog.h"
+#include "views/exceptions/editor_failure_dialog.h"
 #include "views/exceptions/stack_trace_delegate.h"
 #include "views/exceptions/stack_trace_model.h"
 
@@ -30,15 +29,6 @@ namespace {
 
 constexpr int kMaxListHeight = 200;
 
-void showOpenEditorFailed(QWidget* parent, const EditorChoice& editor) {
-    auto* dialog = new DoneDialog(QString::fromStdString(editorFailureTitle(editor)), 500,
-                                  QMargins(16, 16, 16, 0), parent);
-    auto* text = new PlainLabel(QString::fromStdString(editorFailureText(editor)));
-    text->setWordWrap(true);
-    dialog->content()->addWidget(text);
-    dialog->present();
-}
-
 // Awaits the launcher without blocking the window; the panel that asked may be gone by then.
 QCoro::Task<> openInEditor(PlatformHelpers* helpers, EditorChoice editor, QString filePath,
                            std::optional<int> line, std::optional<int> column, QString projectPath,
@@ -48,7 +38,7 @@ QCoro::Task<> openInEditor(PlatformHelpers* helpers, EditorChoice editor, QStrin
         opened = co_await helpers->openEditor(editor, filePath, line, column, projectPath);
     }
     if (!opened && window) {
-        showOpenEditorFailed(window, editor);
+        showEditorFailure(window, editor);
     }
 }
 
