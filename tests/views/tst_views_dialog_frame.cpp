@@ -117,6 +117,11 @@ private Q_SLOTS:
         // pass by modality. Inside the dialog, away from its buttons, nothing happens.
         QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, QPoint(4, 4));
         QCOMPARE(finished.count(), 0);
+        if (result >= 0) {
+            // Not modal to Qt, yet keys for the window beneath go nowhere while it is shown.
+            QTest::keyClick(behind, Qt::Key_Space);
+            QCOMPARE(pressed.count(), 0);
+        }
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
         QCOMPARE(pressed.count(), 0);
         if (result < 0) {

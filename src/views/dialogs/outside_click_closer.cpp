@@ -76,7 +76,11 @@ bool OutsideClickCloser::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowActivate:
         if (watched == window) {
             // After the activation is through, or it would end up beneath again.
-            QTimer::singleShot(0, &dialog_, [dialog = &dialog_] { dialog->activateWindow(); });
+            QTimer::singleShot(0, &dialog_, [dialog = &dialog_] {
+                if (dialog->isVisible()) {
+                    dialog->activateWindow();
+                }
+            });
         }
         return false;
     default:
