@@ -438,6 +438,7 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->role(), QAccessible::List);
         QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Timeline"));
+        QCOMPARE(list->text(QAccessible::Description), inspector.timelineSummary()->text());
         QCOMPARE(list->childCount(), 5);
         QStringList names;
         for (int i = 0; i < list->childCount(); ++i) {

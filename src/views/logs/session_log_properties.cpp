@@ -240,6 +240,8 @@ void SessionLogProperties::setSession(std::shared_ptr<SessionLogInfo> session) {
     timeline_->setVisible(timeline_->itemCount() > 0);
     timelineSummary_->setText(timeline_->timeline().summaryText());
     timelineSummary_->setAccessibleName(timelineSummary_->text());
+    // Read with the timeline's name when the keyboard reaches it.
+    timeline_->setAccessibleDescription(timelineSummary_->text());
 
     logEntries_->setSession(session_);
     showRepeatedFlags();
