@@ -2,6 +2,7 @@
 
 #include "theme/desktop_colors.h"
 #include "theme/fonts.h"
+#include "views/common/accessible_factory.h"
 #include "views/common/plain_label.h"
 #include "views/logs/query_status_label.h"
 
@@ -38,14 +39,6 @@ public:
     }
 };
 
-QAccessibleInterface* flagAccessibleFactory(const QString& className, QObject* object) {
-    if (object && object->isWidgetType() &&
-        className == QLatin1String(RepeatedQueryFlag::staticMetaObject.className())) {
-        return new RepeatedQueryFlagAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 RepeatedQueryFlag::RepeatedQueryFlag(const RepeatedQuery& repeated, QWidget* parent)
@@ -53,11 +46,7 @@ RepeatedQueryFlag::RepeatedQueryFlag(const RepeatedQuery& repeated, QWidget* par
     , repeated_(repeated)
     , title_(new PlainLabel(titleText(repeated)))
     , shape_(new PlainLabel) {
-    static const bool installed = [] {
-        QAccessible::installFactory(flagAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    useAccessibleInterface<RepeatedQueryFlag, RepeatedQueryFlagAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     const QString select = QStringLiteral("Select its %1 queries in the list").arg(repeated.count);

@@ -72,7 +72,7 @@ SessionLogProperties::SessionLogProperties(AppState& state, std::shared_ptr<Sess
     layout->addLayout(pages_);
     emptyPage_ = buildEmpty();
     pages_->addWidget(emptyPage_);
-    sessionPage_ = static_cast<QScrollArea*>(buildSession());
+    sessionPage_ = buildSession();
     pages_->addWidget(sessionPage_);
     pages_->setCurrentWidget(emptyPage_);
     restyle();
@@ -98,7 +98,7 @@ QWidget* SessionLogProperties::buildEmpty() {
     return page;
 }
 
-QWidget* SessionLogProperties::buildSession() {
+QScrollArea* SessionLogProperties::buildSession() {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, kPadding, 0, kPadding);

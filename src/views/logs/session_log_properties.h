@@ -72,7 +72,7 @@ protected:
 
 private:
     QWidget* buildEmpty();
-    QWidget* buildSession();
+    QScrollArea* buildSession();
     void showError();
     void showFailedEntries();
     void showRepeatedFlags();

@@ -1,6 +1,7 @@
 #include "views/logs/session_timeline_view.h"
 
 #include "theme/desktop_colors.h"
+#include "views/common/accessible_factory.h"
 #include "views/common/plain_label.h"
 #include "views/logs/log_level_icon.h"
 
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -168,23 +170,11 @@ private:
     mutable int generation_ = 0;
 };
 
-QAccessibleInterface* timelineAccessibleFactory(const QString& className, QObject* object) {
-    if (object && object->isWidgetType() &&
-        className == QLatin1String(SessionTimelineView::staticMetaObject.className())) {
-        return new TimelineAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
 } // namespace
 
 SessionTimelineView::SessionTimelineView(QWidget* parent)
     : QWidget(parent) {
-    static const bool installed = [] {
-        QAccessible::installFactory(timelineAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    useAccessibleInterface<SessionTimelineView, TimelineAccessible>();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("Timeline"));
