@@ -15,7 +15,7 @@ namespace views_test {
 // Where the next key goes: an open menu, else the focused control, else the dialog or window on top.
 inline QWidget* keyTarget() {
     if (QWidget* popup = QApplication::activePopupWidget()) {
-        return popup;
+        return popup->focusWidget() ? popup->focusWidget() : popup; // a drop-down's list, a menu
     }
     if (QWidget* focus = QApplication::focusWidget()) {
         return focus;

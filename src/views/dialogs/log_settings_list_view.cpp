@@ -31,6 +31,15 @@ LogSettingsListView::LogSettingsListView(LogSettingsListModel* model, QWidget* p
             Q_EMIT removeRequested(row->override);
         }
     });
+    // A screen reader picks a row by selecting it (the row's Toggle action), which leaves the current
+    // row where it was: the current row follows, so the editor shows the pick and Delete removes it.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& picked) {
+                if (const QModelIndexList rows = picked.indexes();
+                    !rows.isEmpty() && rows.first() != currentIndex()) {
+                    selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+                }
+            });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { reportCurrent(current); });
     // A reset (overrides added or removed) makes a new selection model state: nothing is current.
