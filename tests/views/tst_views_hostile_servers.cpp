@@ -574,7 +574,7 @@ private Q_SLOTS:
         state.setCallTimeouts(kTimeouts);
         QVERIFY(state.projectConfigProvider.get());
 
-        test_support::resetPeakMemory();
+        const long long heldBefore = test_support::resetPeakMemory();
         QElapsedTimer elapsed;
         elapsed.start();
         std::unique_ptr<QWidget> widget;
@@ -633,7 +633,7 @@ private Q_SLOTS:
 
         if (hostile.message == nullptr) {
             qInfo().noquote() << pageName(page) << "|" << hostile.name << "| peak"
-                              << test_support::peakMemoryMb() << "MB | data";
+                              << test_support::peakMemoryMb() << "MB (from" << heldBefore << "MB) | data";
             QVERIFY2(hasData(), qPrintable(QString::fromStdString(error())));
             QVERIFY(!widget->findChild<ErrorPage*>());
             return;
@@ -653,7 +653,7 @@ private Q_SLOTS:
             QCOMPARE(shown, QString::fromStdString(error()));
         }
         qInfo().noquote() << pageName(page) << "|" << hostile.name << "| peak" << test_support::peakMemoryMb()
-                          << "MB |" << shown.left(200);
+                          << "MB (from" << heldBefore << "MB) |" << shown.left(200);
     }
 
     // The account service as the hostile server. A failed refresh at start keeps the stored user
@@ -678,7 +678,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(AccountStep, step);
         const Case hostile = hostileCases()[static_cast<std::size_t>(index)];
-        test_support::resetPeakMemory();
+        const long long heldBefore = test_support::resetPeakMemory();
         auto hits = std::make_shared<std::atomic<int>>(0);
         HostileHttpServer server(onlyForAccount(step, hostile.script, hits));
         const std::string host = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
@@ -744,7 +744,7 @@ private Q_SLOTS:
 #endif
         QVERIFY2(*hits > 0, "the hostile answer was never asked for");
         qInfo().noquote() << accountStepName(step) << "|" << hostile.name << "| peak"
-                          << test_support::peakMemoryMb() << "MB";
+                          << test_support::peakMemoryMb() << "MB (from" << heldBefore << "MB)";
 
         if (step == AccountStep::refreshAtStart) {
             QVERIFY(account->session->isSignedIn());

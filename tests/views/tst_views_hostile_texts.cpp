@@ -113,7 +113,7 @@ private Q_SLOTS:
         const QString path = writeProjectFor(fixture.dir.path(), server.port());
         AppState& state = fixture.start({path}, path);
         state.setCallTimeouts(kTimeouts);
-        test_support::resetPeakMemory();
+        const long long heldBefore = test_support::resetPeakMemory();
 
         auto page = std::make_unique<LogViewer>(state);
         page->resize(1200, 800);
@@ -182,7 +182,8 @@ private Q_SLOTS:
         }
         const long long peak = test_support::peakMemoryMb();
         qInfo().noquote() << kind << "| answer" << body.size() / 1024 << "KB | decode" << decodeMs
-                          << "ms | longest turn" << watch.longestGap << "ms | peak" << peak << "MB |"
+                          << "ms | longest turn" << watch.longestGap << "ms | peak" << peak << "MB (from"
+                          << heldBefore << "MB) |"
                           << (cell.get().hasData() ? QString("data") : "error: " + shown.left(120));
 #if !defined(__SANITIZE_ADDRESS__)
         QVERIFY2(watch.longestGap < 250 + decodeMs,
