@@ -276,6 +276,27 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(cli::terminalText(text.toStdString())), shown);
     }
 
+    // A long server text keeps its first bytes, cut between characters, escaped, with its size.
+    void boundsLongTexts_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("maxBytes");
+        QTest::addColumn<QByteArray>("shown");
+        QTest::newRow("within the bound") << QByteArray("abcdef") << 6 << QByteArray("abcdef");
+        QTest::newRow("cut") << QByteArray("abcdefgh") << 3 << QByteArray("abc... (8 bytes)");
+        QTest::newRow("not inside a character")
+            << QByteArray("ab\xc3\xa9x") << 3 << QByteArray("ab... (5 bytes)");
+        QTest::newRow("escaped after the cut")
+            << QByteArray("\x1b[2J and more") << 4 << QByteArray("\\x1b[2J... (13 bytes)");
+    }
+    void boundsLongTexts() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, maxBytes);
+        QFETCH(QByteArray, shown);
+        QCOMPARE(
+            QByteArray::fromStdString(cli::boundedTerminalText(text.toStdString(), std::size_t(maxBytes))),
+            shown);
+    }
+
     // Server texts cannot break the table: each session stays one line of printable text.
     void sessionTableEscapesServerText() {
         const std::string table = formatSessionTable(
