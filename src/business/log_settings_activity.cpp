@@ -151,7 +151,7 @@ LogSettingsActivity::saveForAWhile(std::shared_ptr<ConfigHandler> config,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && kept) {
+    if (failure && kept && !saveMayHaveTakenEffect(failure)) {
         // Not saved: nothing to put back, unless an earlier temporary change is still on.
         if (earlier) {
             prefs.setLogSettingsRevert(*earlier);

@@ -1,5 +1,6 @@
 #include "business/log_settings_reverts.h"
 
+#include "client/call/corvane_client_exception.h"
 #include "extensions/log_settings_revert.h"
 #include "protocol/service/endpoints/endpoint_insights.h"
 
@@ -7,6 +8,19 @@
 #include <QStringList>
 
 namespace corvane {
+
+bool saveMayHaveTakenEffect(const std::exception_ptr& failure) {
+    if (!failure) {
+        return false;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TimeoutFailure&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 QCoro::Task<Preferences::LogSettingsRevert>
 saveLogSettingsFor(EndpointInsights& insights, std::shared_ptr<RuntimeSettings> edited, QString projectPath,

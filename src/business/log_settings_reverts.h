@@ -6,6 +6,7 @@
 #include <QCoroTask>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,11 @@ QCoro::Task<Preferences::LogSettingsRevert>
 saveLogSettingsFor(EndpointInsights& insights, std::shared_ptr<RuntimeSettings> edited, QString projectPath,
                    QString projectName, QString runMode, qint64 nowMs, std::optional<qint64> forMs,
                    std::function<void(const Preferences::LogSettingsRevert&)> keep);
+
+// Whether a failed save may still have taken effect: the request went out and no answer came in
+// time. Its revert is kept then, or a change that did take effect would never be put back; one that
+// did not is found back already when its time comes.
+bool saveMayHaveTakenEffect(const std::exception_ptr& failure);
 
 struct LogSettingsRevertDone {
     std::vector<std::string> reverted;

@@ -265,9 +265,9 @@ LogSettingsRevertPlan planLogSettingsRevert(const RuntimeSettings& before, const
             if (now && f.get(*now) == f.get(a)) {
                 f.set(*now, f.get(b));
                 plan.reverted.push_back(path);
-            } else {
+            } else if (!now || f.get(*now) != f.get(b)) {
                 plan.leftAlone.push_back(path);
-            }
+            } // else back already (a save that never took effect): nothing to do or say
         }
     };
     if (before.logSettings && after.logSettings && result.logSettings) {
@@ -280,7 +280,7 @@ LogSettingsRevertPlan planLogSettingsRevert(const RuntimeSettings& before, const
         if (now == a) {
             now = b;
             plan.reverted.push_back(name);
-        } else {
+        } else if (now != b) {
             plan.leftAlone.push_back(name);
         }
     };
@@ -314,9 +314,11 @@ LogSettingsRevertPlan planLogSettingsRevert(const RuntimeSettings& before, const
         if (set.count(key)) {
             continue;
         }
-        // Removed by the change: back unless someone added it again.
-        if (now.count(key)) {
-            plan.leftAlone.push_back(key);
+        // Removed by the change: back unless someone added it again (or it never went).
+        if (const auto n = now.find(key); n != now.end()) {
+            if (!sameFields(*n->second->logSettings, *b->logSettings)) {
+                plan.leftAlone.push_back(key);
+            }
         } else {
             if (!beforeCopy) {
                 beforeCopy = copyRuntimeSettings(before);

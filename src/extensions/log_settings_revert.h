@@ -40,6 +40,8 @@ std::string logSettingsChangeSummary(const RuntimeSettings& before, const Runtim
 // set: a field someone else changed since is left alone and named in leftAlone ("global.logLevel",
 // "order", "order.logAllSessions"). An override the change added goes only while all its fields
 // are still as the change made them; one it removed comes back only while nobody added it again.
+// What the server holds as it was before the change (a save that never took effect) is back
+// already: neither put back nor named.
 struct LogSettingsRevertPlan {
     std::shared_ptr<RuntimeSettings> settings; // current with the change put back
     std::vector<std::string> reverted;

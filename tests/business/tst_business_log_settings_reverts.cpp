@@ -274,6 +274,28 @@ private Q_SLOTS:
         QVERIFY(latest(run).endsWith("2 h after they were raised"));
     }
 
+    // A save whose answer does not come in time may still have taken effect (here it did): it is
+    // said to have failed, yet its revert is kept and done at its time. One that never took effect
+    // would be found back already then (see the revert plan's tests).
+    void timedOutSaveIsStillPutBack() {
+        ServerProject server({"--hold-first-settings-answer-ms", "5000"});
+        QVERIFY(server.running());
+        QTemporaryDir dir;
+        Run run(dir.path() + "/prefs.ini", {server.project()}, server.project(), 1'000'000'000'000);
+        run.app->setCallTimeouts({std::chrono::milliseconds(5000), std::chrono::milliseconds(500)});
+        QVERIFY(!raiseGlobal(run, kHour));
+        QVERIFY2(latest(run).startsWith("Saving failed: No answer within "), qPrintable(latest(run)));
+        QCOMPARE(level(serverSettings(*run.app)), QStringLiteral("debug")); // it took effect after all
+        QVERIFY(run.activity().currentPendingRevert());
+        QCOMPARE(run.prefs.logSettingsReverts().size(), 1);
+
+        run.now += kHour;
+        run.activity().checkReverts();
+        QTRY_VERIFY_WITH_TIMEOUT(!run.activity().currentPendingRevert(), 10000);
+        QCOMPARE(level(serverSettings(*run.app)), QStringLiteral("info"));
+        QVERIFY2(latest(run).endsWith(", 1 h after they were raised"), qPrintable(latest(run)));
+    }
+
     // Revert now, extend and keep for good.
     void panelChoices() {
         ServerProject server;

@@ -133,6 +133,20 @@ private Q_SLOTS:
         }
     }
 
+    // A save whose answer never came may not have taken effect: the server still holds what was
+    // there before. Putting it back then finds every field, flag and override back already, and
+    // names nothing as changed by someone else.
+    void aSaveThatNeverTookEffectIsBackAlready() {
+        const auto before = settingsFrom({});
+        const auto after = settingsFrom({"global.logLevel=debug", "cart.logLevel=debug"}, {"order"});
+        after->logServiceCalls = !before->logServiceCalls;
+        const auto current = copyRuntimeSettings(*before);
+        const LogSettingsRevertPlan plan = planLogSettingsRevert(*before, *after, *current);
+        QCOMPARE(texts(plan.reverted), QStringList());
+        QCOMPARE(texts(plan.leftAlone), QStringList());
+        QCOMPARE(plan.settings->toString(), before->toString());
+    }
+
     void refusesBadSettings_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("value");

@@ -153,11 +153,13 @@ QCoro::Task<> settingsCommand(const CliOptions& options, CliContext& context, co
     try {
         co_await saveLogSettingsFor(insights, edited, path, name, mode, now, forMs, keep);
     } catch (...) {
-        // Not saved: nothing new to put back.
-        if (pending) {
-            store->setLogSettingsRevert(*pending);
-        } else {
-            store->removeLogSettingsRevert(path, mode);
+        // Not saved: nothing new to put back (unless the save may have taken effect after all).
+        if (!saveMayHaveTakenEffect(std::current_exception())) {
+            if (pending) {
+                store->setLogSettingsRevert(*pending);
+            } else {
+                store->removeLogSettingsRevert(path, mode);
+            }
         }
         throw;
     }
