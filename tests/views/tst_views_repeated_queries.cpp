@@ -177,6 +177,11 @@ private Q_SLOTS:
         QVERIFY(!rows->child(6)->state().selected);
         if (how == "mouse") {
             QVERIFY(saveScreenshot(inspector, "inspector-repeated-selected-light"));
+            Theme::apply(Appearance::dark);
+            QCoreApplication::processEvents();
+            QVERIFY(saveScreenshot(inspector, "inspector-repeated-selected-dark"));
+            Theme::apply(Appearance::light);
+            QCoreApplication::processEvents();
         }
 
         // Another shape's line takes the selection over.

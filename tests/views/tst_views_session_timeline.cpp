@@ -214,6 +214,18 @@ private Q_SLOTS:
         QTest::newRow("a scale of seconds")
             << seconds << "Q" << QList<double>{0} << "+" << 12000.0 << QStringList{"0", "5 s", "10 s"};
 
+        // A thousand queries of a millisecond each, back to back over a second: bars of the least
+        // width, one after another.
+        auto thousand = timed(1000);
+        QList<double> everyMillisecond;
+        for (int i = 0; i < 1000; ++i) {
+            addQuery(*thousand, i, 1);
+            everyMillisecond << i;
+        }
+        QTest::newRow("a thousand queries")
+            << thousand << QString(1000, u'Q') << everyMillisecond << QString(1000, u'+') << 1000.0
+            << QStringList{"0", "200 ms", "400 ms", "600 ms", "800 ms", "1000 ms"};
+
         QTest::newRow("nothing logged") << timed(20) << "" << QList<double>{} << "" << 20.0 << QStringList{};
     }
 
