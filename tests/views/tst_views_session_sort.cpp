@@ -214,6 +214,14 @@ private Q_SLOTS:
         page.failuresButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(page.failuresButton(), Qt::Key_Tab);
         QTRY_VERIFY(sort->hasFocus());
+        for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+            Theme::apply(appearance);
+            QCoreApplication::processEvents();
+            QVERIFY(saveScreenshot(*sort->parentWidget(), appearance == Appearance::light
+                                                              ? "sessions-sort-focus-light"
+                                                              : "sessions-sort-focus-dark"));
+        }
+        Theme::apply(Appearance::light);
         QTest::keyClick(sort, Qt::Key_Space);
         QTRY_VERIFY(sort->menu() && sort->menu()->isVisible());
         QMenu* menu = sort->menu();
