@@ -429,6 +429,8 @@ private Q_SLOTS:
                                               << "Run mode";
         QTest::newRow("status bar: Sign out") << "status bar"
                                               << "Sign out";
+        QTest::newRow("health toolbar: span") << "health toolbar"
+                                              << "Span: Last hour";
         // The keyboard enters the rail at the page shown; Up and Down move between destinations.
         QTest::newRow("rail: Sessions") << "rail"
                                         << "Sessions";
@@ -445,6 +447,12 @@ private Q_SLOTS:
                         : pane == "table"     ? static_cast<QWidget*>(page->table())
                         : pane == "inspector" ? static_cast<QWidget*>(page->inspector())
                                               : static_cast<QWidget*>(statusBar(*seeded.window));
+        if (pane == "health toolbar") {
+            QVERIFY(press(Qt::Key_2, Qt::ControlModifier));
+            QTRY_VERIFY(seeded.window->findChild<HealthViewer*>() &&
+                        seeded.window->findChild<HealthViewer*>()->isVisible());
+            area = seeded.window->findChild<HealthViewer*>()->toolbar();
+        }
         if (pane == "rail") {
             area = nullptr;
             for (QAbstractButton* b : seeded.window->findChildren<QAbstractButton*>()) {
@@ -464,9 +472,12 @@ private Q_SLOTS:
             QTRY_VERIFY(focused->hasFocus());
             QVERIFY(saveScreenshot(*area, name + "-" + theme));
             const QImage withFocus = area->grab().toImage();
-            // Elsewhere: the search field of the filter bar, or the table when that is the pane.
+            // Elsewhere: the search field of the filter bar, the table when that is the pane, the
+            // status bar's Sign out on the health page.
             QWidget* elsewhere = pane == "filter bar" ? static_cast<QWidget*>(page->table())
-                                                      : page->filterPanel()->searchField();
+                                 : pane == "health toolbar"
+                                     ? static_cast<QWidget*>(statusBar(*seeded.window)->signOutButton())
+                                     : page->filterPanel()->searchField();
             elsewhere->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(!focused->hasFocus());
             QVERIFY2(area->grab().toImage() != withFocus, qPrintable(control + " in " + theme));
