@@ -213,9 +213,9 @@ private Q_SLOTS:
         QVERIFY(reactivate(&window));
         QTRY_COMPARE(QApplication::focusWidget(), logEntries);
 
-        // The expanded list.
+        // The expanded list: Enter on "Expand" as on the rows.
         QVERIFY(tabTo(named<QPushButton>("Expand")));
-        QVERIFY(press(Qt::Key_Space));
+        QVERIFY(press(Qt::Key_Return));
         QVERIFY(dialogOnTop<LogEntryExpandedDialog>());
         QVERIFY(press(Qt::Key_Escape));
         QTRY_VERIFY(!QApplication::activeModalWidget());

@@ -2,6 +2,7 @@
 
 #include "theme/desktop_colors.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace corvane {
@@ -10,6 +11,16 @@ FlatButton::FlatButton(const QString& text, QWidget* parent)
     : QPushButton(text, parent) {
     setFlat(true);
     setAutoDefault(false);
+}
+
+void FlatButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void FlatButton::paintEvent(QPaintEvent* event) {

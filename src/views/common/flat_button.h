@@ -6,7 +6,8 @@ namespace corvane {
 
 // A push button drawn without its bevel (a line of text to press: "Expand", "1 query failed", the
 // health span). The style draws no focus for such a button, so it draws its own: an accent ring
-// while it has the keyboard, in both themes.
+// while it has the keyboard, in both themes. Enter presses it as Space does, as it opens a row of a
+// list.
 class FlatButton : public QPushButton {
     Q_OBJECT
 public:
@@ -14,6 +15,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace corvane
