@@ -95,10 +95,13 @@ ListPieces::~ListPieces() = default;
 std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, simdjson::dom::parser& parser,
                                              std::string_view text, std::string_view key,
                                              std::string* owner) {
+    // An element stands two levels deeper in the whole text (object, list): it may nest two
+    // levels less, or an answer refused whole would be read in pieces.
+    constexpr std::size_t pieceDepth = simdjson::DEFAULT_MAX_DEPTH - 2;
     // Only the first stage of the parser runs over the whole text: it finds the structural
     // characters (and refuses broken UTF-8 and unclosed texts) without building a document.
-    if (splitter.capacity() < text.size() || !splitter.implementation) {
-        if (splitter.allocate(text.size()) != simdjson::SUCCESS) {
+    if (splitter.capacity() < text.size() || !splitter.implementation || splitter.max_depth() != pieceDepth) {
+        if (splitter.allocate(std::max(splitter.capacity(), text.size()), pieceDepth) != simdjson::SUCCESS) {
             return nullptr;
         }
     }
@@ -109,15 +112,13 @@ std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, si
     }
     const Structurals s(text, stage1.structural_indexes.get(), stage1.n_structural_indexes);
 
-    // An element stands two levels deeper in the whole text (object, list): it may nest two
-    // levels less, or an answer refused whole would be read in pieces.
-    constexpr std::size_t pieceDepth = simdjson::DEFAULT_MAX_DEPTH - 2;
     if (parser.max_depth() != pieceDepth &&
         parser.allocate(std::max<std::size_t>(parser.capacity(), 4096), pieceDepth) != simdjson::SUCCESS) {
         return nullptr;
     }
-    std::unique_ptr<ListPieces> pieces(new ListPieces(parser));
+    std::unique_ptr<ListPieces> pieces(new ListPieces(splitter, parser));
     pieces->owner_ = owner;
+    std::size_t largest = 0;
     std::size_t listBegin = 0;
     std::size_t listEnd = 0;
     if (s[0] != '{') {
@@ -143,7 +144,8 @@ std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, si
                 if (next == Structurals::npos || (s[next] != ',' && s[next] != ']')) {
                     return nullptr;
                 }
-                pieces->elements_.push_back(trimmedEnd(text, s.position(k), s.position(next)));
+                pieces->elements_.push_back({trimmedEnd(text, s.position(k), s.position(next)), k, next});
+                largest = std::max(largest, pieces->elements_.back().text.size());
                 k = next + 1;
                 if (s[next] == ']') {
                     listEnd = s.position(next) + 1;
@@ -163,6 +165,10 @@ std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, si
     if (listEnd == 0) {
         return nullptr;
     }
+    // The elements' documents are built in the piece parser's document, so it holds the largest.
+    if (parser.doc.capacity() < largest && parser.doc.allocate(largest) != simdjson::SUCCESS) {
+        return nullptr;
+    }
     pieces->rest_.reserve(text.size() - (listEnd - listBegin) + 2 + simdjson::SIMDJSON_PADDING);
     pieces->rest_.append(text.substr(0, listBegin)).append("[]").append(text.substr(listEnd));
     return pieces;
@@ -170,6 +176,22 @@ std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, si
 
 simdjson::dom::element ListPieces::parse(std::string_view piece, bool padded) {
     return parseJsonDocument(parser_, piece, padded, rewritten_);
+}
+
+simdjson::dom::element ListPieces::parseElement(const Element& element) {
+    // An object is built by the second stage alone, from the structurals the splitter found: it
+    // stops where the element closes. A failure, or anything else as the element, is parsed from
+    // the element's own text, which gives the answer and error that text gives alone (the text
+    // that follows an element stands in for the parser's padding).
+    if (element.text.front() == '{') {
+        simdjson::internal::dom_parser_implementation& stages = *splitter_.implementation;
+        stages.next_structural_index = element.first;
+        if (stages.stage2_next(parser_.doc) == simdjson::SUCCESS &&
+            stages.next_structural_index == element.next) {
+            return parser_.doc.root();
+        }
+    }
+    return parse(element.text, true);
 }
 
 void ListPieces::release(std::string_view readUpTo) {

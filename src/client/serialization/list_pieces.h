@@ -6,6 +6,7 @@
 #include <simdjson.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ public:
     // text must be followed by simdjson::SIMDJSON_PADDING readable bytes. The splitter indexes the
     // whole text (its first stage only) and the pieces are parsed with parser; both are the
     // caller's, to be reused (their memory is faulted in once, not for every answer), and parser
-    // must outlive the pieces (its maximum depth is set to that of an element).
+    // must outlive the pieces (the maximum depth of both is set to that of an element). An object
+    // element is built from the splitter's structurals, without indexing its text a second time.
     static std::unique_ptr<ListPieces> find(simdjson::dom::parser& splitter, simdjson::dom::parser& parser,
                                             std::string_view text, std::string_view key, std::string* owner);
 
@@ -44,23 +46,33 @@ public:
 
     // Hands read the root of element `index`; the text up to its end is released first.
     template <class F> void readElement(std::size_t index, F&& read) {
-        // In place: the text that follows an element stands in for the parser's padding.
-        const simdjson::dom::element root = parse(elements_[index], true);
-        release(elements_[index]);
+        const simdjson::dom::element root = parseElement(elements_[index]);
+        release(elements_[index].text);
         read(root);
     }
 
 private:
-    explicit ListPieces(simdjson::dom::parser& parser)
-        : parser_(parser) {}
+    // One element of the list: its text and the splitter's structurals from its first to the one
+    // after it.
+    struct Element {
+        std::string_view text;
+        std::uint32_t first = 0;
+        std::uint32_t next = 0;
+    };
+
+    ListPieces(simdjson::dom::parser& splitter, simdjson::dom::parser& parser)
+        : splitter_(splitter)
+        , parser_(parser) {}
 
     simdjson::dom::element parse(std::string_view piece, bool padded);
+    simdjson::dom::element parseElement(const Element& element);
     void release(std::string_view readUpTo);
 
     std::string* owner_ = nullptr;
     std::size_t released_ = 0;
     std::string rest_;
-    std::vector<std::string_view> elements_;
+    std::vector<Element> elements_;
+    simdjson::dom::parser& splitter_;
     simdjson::dom::parser& parser_;
     simdjson::padded_string rewritten_;
 };
