@@ -73,6 +73,18 @@ private Q_SLOTS:
             << QString::fromStdString(q("{'sessionLog':[") + session.substr(0, session.size() - 1) +
                                       q(",'extra':1e999,'big':123456789012345678901234567890}]}"))
             << true;
+        QTest::newRow("session beyond range between good ones")
+            << QString::fromStdString(q("{'sessionLog':[") + session + q(",{'x':18446744073709551616,") +
+                                      session.substr(1) + "," + session + "]}")
+            << true;
+        // A session's document is built from the whole text's structurals: it may nest as deep as
+        // the element alone, and no deeper. The first two read, the last two are refused.
+        for (const int depth : {1021, 1022, 1023, 1024}) {
+            QTest::newRow(qPrintable(QStringLiteral("session nesting %1 deep").arg(depth)))
+                << QString::fromStdString(q("{'sessionLog':[{'x':") + std::string(depth - 1, '[') +
+                                          std::string(depth - 1, ']') + "," + session.substr(1) + "]}")
+                << true;
+        }
         QTest::newRow("same key deeper and as a value")
             << QString::fromStdString(q("{'x':'sessionLog','other':{'sessionLog':[1]},'sessionLog':") + two +
                                       q(",'y':[{'sessionLog':[2]}]}"))
