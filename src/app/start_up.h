@@ -15,28 +15,47 @@ class SessionManager;
 // Everything start-up runs beside something else to bring the first frame forward, in the order
 // main() calls it. What runs where, and why:
 //
-//   thread        what                              beside                       why
-//   helper 1      credential store warm-up          the toolkit's start          loading the Secret Service
-//                 (library, session bus)                                         library and joining the bus
-//                                                                                outlast the key read itself
-//   helper 2      font configuration (FcInit)       the account session's        otherwise read when the
-//   window
-//                                                   confirmation                 first lays out text
-//   UI, async     the opening sessions page's       the account service          the page takes the answer
-//   over
-//                 first answer (SessionLogPrefetch) confirming the stored user   instead of asking afterwards
-//   UI            the window shown once that page   -                            a quick server's sessions
-//   are
-//                 has its answer, or after 150 ms                                in the first frame
-//   UI            the window icon                   after the first frame        the icon theme's index costs
-//                                                                                ~13 ms the frame does not
-//                                                                                need
-//   UI            the first-frame report            on request only              scripts/bench times start-up
+// clang-format off
+//   thread      what                                 beside                         why
+//   helper 1    credential store warm-up (library,   the toolkit's start            loading the library and joining
+//               session bus)                                                        the bus outlast the key read
+//   helper 2    font configuration (FcInit)          the account session's          otherwise read when the window
+//                                                    confirmation                   first lays out text
+//   UI, async   the opening sessions page's first    the account service            the page takes the answer
+//               answer (SessionLogPrefetch)          confirming the stored user     instead of asking afterwards
+//   UI          the window shown once that page has  -                              a quick server's sessions are
+//               its answer, or after 150 ms                                         in the first frame
+//   UI          the window icon                      after the first frame          the icon theme's index costs
+//                                                                                   ~13 ms the frame does not need
+//   UI          the first-frame report               on request only                scripts/bench times start-up
+// clang-format on
 //
 // Both helper threads are detached and touch no Qt object; everything else is on the UI thread.
 // Each earns its place in scripts/bench's first-frame rows (median of 9 runs of 15-21 starts, 15 and
 // 2 cores, tool / sessions listed over the bare window): both 1.55 / 1.60, without the font
 // thread 1.57 / 1.66 (on 2 cores 1.63 against 1.49 for the tool), without the warm-up 1.66 / 1.72.
+//
+// Where the rest of the first frame's time goes, on the UI thread (traced starts on 15 cores under
+// Xvfb with the demo project; the bare window's frame comes 17-19 ms sooner):
+//   before main()                 2-3 ms more CPU than the bare window, which loads 12 libraries
+//                                 fewer (the network module with Kerberos and proxy libraries,
+//                                 QtKeychain, yaml-cpp, simdjson)
+//   QApplication                  ~10 ms, as for the bare window
+//   set-up to the first call      1.5-4.5 ms: preferences, the held keys (a connection of its own
+//                                 to the X server), the account client
+//   the stored key's read         6.6-7.4 ms: the store's D-Bus round trips and, on the UI thread,
+//                                 ~2 ms of libgcrypt (the store session's key agreement). A session
+//                                 opened by the warm-up was not reused by the read
+//   the account service's answer  ~0.7 ms; the sessions prefetch is answered meanwhile (~2.6 ms of
+//                                 the UI thread to take in)
+//   building the window           3-7 ms
+//   show, the first paint         ~4 ms to the first paint event, then ~5 ms painting (the bare
+//                                 window: ~5 ms and ~3.5 ms)
+// Tried in paired starts and not kept: building the window while the key is read (no gain in 121
+// pairs: the read's steps then wait for the UI thread, and it took ~12 ms); the key read as a
+// QtKeychain job on a thread of its own, with that build (3-5 ms sooner in 61 pairs, but QtKeychain's
+// jobs are not safe on two threads: the store's tests crashed inside QtKeychain on the UI thread).
+// The safe form of that gain runs every store job on one thread of the store's own.
 namespace start_up {
 
 // Before QApplication exists.

@@ -3,7 +3,9 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace corvane {
@@ -31,6 +33,11 @@ std::optional<std::vector<HeldKey>> heldKeysOnX11(const char* displayName) {
     }
     char keymap[32] = {};
     XQueryKeymap(display.get(), keymap);
+    // Nearly every start holds nothing: the keyboard's map and names (three more round trips and
+    // the whole keymap) are fetched only to name held keys.
+    if (std::all_of(std::begin(keymap), std::end(keymap), [](char byte) { return byte == 0; })) {
+        return std::vector<HeldKey>{};
+    }
     XkbStateRec state{};
     XkbGetState(display.get(), XkbUseCoreKbd, &state);
     XkbDescPtr keyboard = XkbGetMap(display.get(), 0, XkbUseCoreKbd);
