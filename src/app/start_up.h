@@ -55,7 +55,9 @@ class SessionManager;
 // pairs: the read's steps then wait for the UI thread, and it took ~12 ms); the key read as a
 // QtKeychain job on a thread of its own, with that build (3-5 ms sooner in 61 pairs, but QtKeychain's
 // jobs are not safe on two threads: the store's tests crashed inside QtKeychain on the UI thread).
-// The safe form of that gain runs every store job on one thread of the store's own.
+// Every store job on one thread of the store's own, with the key read ahead there and that build:
+// 2.6-3 ms sooner in 61 pairs, but a first try left eight store and sign-in tests crashing or
+// hanging (the store's thread still running at exit, answers that never came); not finished.
 namespace start_up {
 
 // Before QApplication exists.
