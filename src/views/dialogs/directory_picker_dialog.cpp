@@ -1,15 +1,13 @@
 #include "views/dialogs/directory_picker_dialog.h"
 
 #include "views/common/plain_label.h"
+#include "views/dialogs/folder_tree.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -20,28 +18,11 @@ constexpr int kTreeHeight = 320;
 
 DirectoryPickerDialog::DirectoryPickerDialog(const QString& start, QWidget* parent)
     : QDialog(parent)
-    , model_(new QFileSystemModel(this))
-    , tree_(new QTreeView)
+    , tree_(new FolderTree(kTreeHeight))
     , field_(new QLineEdit)
     , choose_(new QPushButton(QStringLiteral("Choose"))) {
     setWindowTitle(QStringLiteral("Choose a Project Folder"));
     setFixedWidth(kWidth);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setReadOnly(true);
-    model_->setRootPath(QDir::rootPath());
-
-    tree_->setModel(model_);
-    tree_->setRootIndex(model_->index(QDir::rootPath()));
-    // The name is all a folder needs; size, kind and date say nothing here.
-    for (int column = 1; column < model_->columnCount(); ++column) {
-        tree_->hideColumn(column);
-    }
-    tree_->header()->hide();
-    tree_->setSortingEnabled(true);
-    tree_->sortByColumn(0, Qt::AscendingOrder);
-    tree_->setTabKeyNavigation(false);
-    tree_->setFixedHeight(kTreeHeight);
-    tree_->setAccessibleName(QStringLiteral("Folders"));
     field_->setAccessibleName(QStringLiteral("Folder"));
     auto* fieldLabel = new PlainLabel(QStringLiteral("Folder:"));
     fieldLabel->setBuddy(field_);
@@ -52,12 +33,7 @@ DirectoryPickerDialog::DirectoryPickerDialog(const QString& start, QWidget* pare
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(choose_, &QPushButton::clicked, this, &QDialog::accept);
     connect(field_, &QLineEdit::textChanged, this, &DirectoryPickerDialog::updateChoose);
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) {
-                    field_->setText(QDir::toNativeSeparators(model_->filePath(current)));
-                }
-            });
+    tree_->follow(field_);
 
     auto* fieldRow = new QHBoxLayout;
     fieldRow->addWidget(fieldLabel);
@@ -82,17 +58,7 @@ QString DirectoryPickerDialog::path() const {
 
 void DirectoryPickerDialog::setPath(const QString& path) {
     field_->setText(path);
-    showInTree(path);
-}
-
-void DirectoryPickerDialog::showInTree(const QString& path) {
-    const QModelIndex index = model_->index(path);
-    if (!index.isValid()) {
-        return;
-    }
-    tree_->expand(index.parent());
-    tree_->setCurrentIndex(index);
-    tree_->scrollTo(index);
+    tree_->showFolder(path);
 }
 
 void DirectoryPickerDialog::updateChoose() {

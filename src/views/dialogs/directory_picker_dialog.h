@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
-class QFileSystemModel;
 class QLineEdit;
 class QPushButton;
-class QTreeView;
 
 namespace corvane {
+
+class FolderTree;
 
 // Asks for a folder: a tree of the file system's folders and the chosen path, editable. Qt's own
 // file dialog keeps a history and its layout in a settings file of its own (QtProject.conf), and
@@ -23,11 +23,9 @@ public:
     void setPath(const QString& path);
 
 private:
-    void showInTree(const QString& path);
     void updateChoose();
 
-    QFileSystemModel* model_;
-    QTreeView* tree_;
+    FolderTree* tree_;
     QLineEdit* field_;
     QPushButton* choose_;
 };

@@ -1,16 +1,14 @@
 #include "views/dialogs/save_file_dialog.h"
 
 #include "views/common/plain_label.h"
+#include "views/dialogs/folder_tree.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -23,30 +21,13 @@ SaveFileDialog::SaveFileDialog(const QString& title, const QString& folder, cons
                                const QString& suffix, QWidget* parent)
     : QDialog(parent)
     , suffix_(suffix)
-    , model_(new QFileSystemModel(this))
-    , tree_(new QTreeView)
+    , tree_(new FolderTree(kTreeHeight))
     , folder_(new QLineEdit)
     , name_(new QLineEdit)
     , replaces_(new PlainLabel)
     , save_(new QPushButton(QStringLiteral("Save"))) {
     setWindowTitle(title);
     setFixedWidth(kWidth);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setReadOnly(true);
-    model_->setRootPath(QDir::rootPath());
-
-    tree_->setModel(model_);
-    tree_->setRootIndex(model_->index(QDir::rootPath()));
-    // The name is all a folder needs; size, kind and date say nothing here.
-    for (int column = 1; column < model_->columnCount(); ++column) {
-        tree_->hideColumn(column);
-    }
-    tree_->header()->hide();
-    tree_->setSortingEnabled(true);
-    tree_->sortByColumn(0, Qt::AscendingOrder);
-    tree_->setTabKeyNavigation(false);
-    tree_->setFixedHeight(kTreeHeight);
-    tree_->setAccessibleName(QStringLiteral("Folders"));
     folder_->setAccessibleName(QStringLiteral("Folder"));
     name_->setAccessibleName(QStringLiteral("File name"));
     replaces_->setWordWrap(true);
@@ -59,12 +40,7 @@ SaveFileDialog::SaveFileDialog(const QString& title, const QString& folder, cons
     connect(save_, &QPushButton::clicked, this, &QDialog::accept);
     connect(folder_, &QLineEdit::textChanged, this, &SaveFileDialog::update);
     connect(name_, &QLineEdit::textChanged, this, &SaveFileDialog::update);
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) {
-                    folder_->setText(QDir::toNativeSeparators(model_->filePath(current)));
-                }
-            });
+    tree_->follow(folder_);
 
     auto* fields = new QFormLayout;
     auto* folderLabel = new PlainLabel(QStringLiteral("Folder:"));
@@ -105,21 +81,11 @@ QString SaveFileDialog::filePath() const {
 
 void SaveFileDialog::setFolder(const QString& folder) {
     folder_->setText(folder);
-    showInTree(folder);
+    tree_->showFolder(folder);
 }
 
 void SaveFileDialog::setName(const QString& name) {
     name_->setText(name);
-}
-
-void SaveFileDialog::showInTree(const QString& folder) {
-    const QModelIndex index = model_->index(folder);
-    if (!index.isValid()) {
-        return;
-    }
-    tree_->expand(index.parent());
-    tree_->setCurrentIndex(index);
-    tree_->scrollTo(index);
 }
 
 void SaveFileDialog::update() {

@@ -2,13 +2,13 @@
 
 #include <QDialog>
 
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeView;
 
 namespace corvane {
+
+class FolderTree;
 
 // Asks where to save a file: a tree of the file system's folders, the folder and the file name,
 // both editable. Qt's own file dialog keeps a history and its layout in a settings file of its own
@@ -29,12 +29,10 @@ public:
     void setName(const QString& name);
 
 private:
-    void showInTree(const QString& folder);
     void update();
 
     QString suffix_;
-    QFileSystemModel* model_;
-    QTreeView* tree_;
+    FolderTree* tree_;
     QLineEdit* folder_;
     QLineEdit* name_;
     QLabel* replaces_;
