@@ -9,17 +9,29 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <memory>
+
 namespace views_test {
 
 // A project folder written by a sample server started here with a fixed seed (the same sessions
-// every run), plus the application state on it.
+// every run), plus the application state on it. `extra` adds server options; the server can be
+// stopped (`server.reset()`) and started again on its old port.
 struct SeededProject {
     QTemporaryDir folder;
     QString secret = QUuid::createUuid().toString(QUuid::Id128);
-    SampleServerProcess server{QStringList{"--port", "0", "--write-project", folder.path(),
-                                           "--service-secret", secret, "--seed", "7"}};
+    std::unique_ptr<SampleServerProcess> server;
     Fixture fixture;
 
+    explicit SeededProject(QStringList extra = {}, int port = 0) { start(std::move(extra), port); }
+
+    // Port 0 picks a free one; a given port brings the server back on its old address.
+    void start(QStringList extra = {}, int port = 0) {
+        server.reset();
+        server = std::make_unique<SampleServerProcess>(
+            QStringList{"--port", QString::number(port), "--write-project", folder.path(), "--service-secret",
+                        secret, "--seed", "7"} +
+            extra);
+    }
     QString path() const { return folder.path() + "/shop_server"; }
     corvane::AppState& state() { return fixture.start({path()}, path()); }
 };

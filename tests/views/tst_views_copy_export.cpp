@@ -16,6 +16,7 @@
 #include "views/navigation/main_shortcuts.h"
 
 #include "sample_server_process.h"
+#include "seeded_sessions_page.h"
 #include "view_test_support.h"
 
 #include <QAccessible>
@@ -215,20 +216,6 @@ struct TableWindow {
         });
         window.show();
         window.activateWindow();
-    }
-};
-
-// A project folder written by a sample server started here.
-struct ServedProject {
-    QTemporaryDir folder;
-    QString secret = QUuid::createUuid().toString(QUuid::Id128);
-    SampleServerProcess server{
-        {"--port", "0", "--write-project", folder.path(), "--service-secret", secret, "--seed", "7"}};
-    Fixture fixture;
-
-    AppState& state() {
-        const QString path = folder.path() + "/shop_server";
-        return fixture.start({path}, path);
     }
 };
 
@@ -577,7 +564,7 @@ private Q_SLOTS:
     // On the sessions page against the sample server: the chosen session is copied and exported as
     // the page received it, also after a refresh has refilled the table.
     void onTheSessionsPage() {
-        ServedProject served;
+        SeededProject served;
         AppState& state = served.state();
         LogViewer page(state);
         page.resize(1200, 700);

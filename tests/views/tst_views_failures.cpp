@@ -82,7 +82,7 @@ private Q_SLOTS:
 
     void pageAgainstSampleServer() {
         SeededProject served;
-        QVERIFY(served.server.port() > 0);
+        QVERIFY(served.server->port() > 0);
         LogViewer page(served.state());
         page.resize(1500, 900);
         page.show();

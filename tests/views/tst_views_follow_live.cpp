@@ -8,6 +8,7 @@
 #include "views/pages/error_page.h"
 
 #include "sample_server_process.h"
+#include "seeded_sessions_page.h"
 #include "view_test_support.h"
 
 #include <QAccessible>
@@ -23,31 +24,6 @@ using namespace views_test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A project folder written by a sample server started here, on which new sessions keep arriving.
-struct ServedProject {
-    QTemporaryDir folder;
-    QString secret = QUuid::createUuid().toString(QUuid::Id128);
-    std::unique_ptr<SampleServerProcess> server;
-    Fixture fixture;
-
-    explicit ServedProject(QStringList extra = {}) { start(std::move(extra)); }
-
-    // Port 0 picks a free one; a given port brings the server back on its old address.
-    void start(QStringList extra = {}, int port = 0) {
-        server.reset();
-        server = std::make_unique<SampleServerProcess>(
-            QStringList{"--port", QString::number(port), "--write-project", folder.path(), "--service-secret",
-                        secret, "--seed", "7"} +
-            extra);
-    }
-    QString path() const { return folder.path() + "/shop_server"; }
-    AppState& state() { return fixture.start({path()}, path()); }
-};
-
-bool loaded(LogViewer& page) {
-    return page.sessionLogState().sessionLogProvider.get().hasData() && page.table();
-}
 
 std::int64_t idOfRow(SessionLogTable* table, int row) {
     return table->sessionModel()->session(row)->sessionLogEntry->id.value_or(-1);
@@ -97,7 +73,7 @@ class TestFollowLive : public QObject {
 private Q_SLOTS:
     // The switch is a checkable button that screen readers name.
     void switchIsNamed() {
-        ServedProject served;
+        SeededProject served;
         LogViewer page(served.state());
         QToolButton* follow = page.filterPanel()->followButton();
         QVERIFY(follow->isCheckable());
@@ -117,7 +93,7 @@ private Q_SLOTS:
     // resting at the top shows the newcomers. Nothing blanks the page in between.
     void keepsTheUsersPlace() {
         QFETCH(bool, scrolled);
-        ServedProject served({"--add-session-every", "0.2"});
+        SeededProject served({"--add-session-every", "0.2"});
         FollowingPage following(served.state(), 100ms);
         LogViewer& page = following.page;
         QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
@@ -158,7 +134,7 @@ private Q_SLOTS:
 
     // A slow server holds the next fetch back until it answered; the list stays on screen meanwhile.
     void neverOverlapsTwoFetches() {
-        ServedProject served({"--delay-ms", "300"});
+        SeededProject served({"--delay-ms", "300"});
         FollowingPage following(served.state(), 10ms);
         LogViewer& page = following.page;
         QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
@@ -189,7 +165,7 @@ private Q_SLOTS:
     // Nothing is fetched while the list cannot be seen; following goes on once it can.
     void pausesWhileUnseen() {
         QFETCH(Pause, pause);
-        ServedProject served;
+        SeededProject served;
         FollowingPage following(served.state(), 50ms);
         LogViewer& page = following.page;
         QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
@@ -235,7 +211,7 @@ private Q_SLOTS:
     // A failure shows the error page as any fetch does; following goes on, and the next answer
     // brings the list back with the same session chosen.
     void errorsShowAndFollowingGoesOn() {
-        ServedProject served;
+        SeededProject served;
         const int port = served.server->port();
         FollowingPage following(served.state(), 50ms);
         LogViewer& page = following.page;
@@ -260,8 +236,8 @@ private Q_SLOTS:
 
     // The switch is kept per project: another project starts with its own, and a new page shows it.
     void switchIsRememberedPerProject() {
-        ServedProject first;
-        ServedProject second;
+        SeededProject first;
+        SeededProject second;
         AppState& state = first.fixture.start({first.path(), second.path()}, first.path());
         {
             LogViewer page(state);
@@ -280,7 +256,7 @@ private Q_SLOTS:
 
     // Grabs of the page following live, light and dark.
     void screenshots() {
-        ServedProject served({"--add-session-every", "0.5"});
+        SeededProject served({"--add-session-every", "0.5"});
         AppState& state = served.state();
         for (Appearance appearance : {Appearance::light, Appearance::dark}) {
             Theme::apply(appearance);

@@ -11,6 +11,7 @@
 #include "views/logs/session_log_table_model.h"
 
 #include "sample_server_process.h"
+#include "seeded_sessions_page.h"
 #include "support/loopback_server.h"
 #include "support/project_folder.h"
 #include "view_test_support.h"
@@ -32,30 +33,6 @@ using namespace views_test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A project folder written by a sample server started here (seeded: 320 sessions, ids 1 to 320).
-struct ServedProject {
-    QTemporaryDir folder;
-    QString secret = QUuid::createUuid().toString(QUuid::Id128);
-    std::unique_ptr<SampleServerProcess> server;
-    Fixture fixture;
-
-    explicit ServedProject(QStringList extra = {}) { start(std::move(extra)); }
-    // Port 0 picks a free one; a given port brings the server back on its old address.
-    void start(QStringList extra = {}, int port = 0) {
-        server.reset();
-        server = std::make_unique<SampleServerProcess>(
-            QStringList{"--port", QString::number(port), "--write-project", folder.path(), "--service-secret",
-                        secret, "--seed", "7"} +
-            extra);
-    }
-    QString path() const { return folder.path() + "/shop_server"; }
-    AppState& state() { return fixture.start({path()}, path()); }
-};
-
-bool loaded(LogViewer& page) {
-    return page.sessionLogState().sessionLogProvider.get().hasData() && page.table();
-}
 
 QList<qint64> shownIds(const SessionLogTable* table) {
     QList<qint64> out;
@@ -148,7 +125,7 @@ private Q_SLOTS:
     }
     void pagesBackToTheEnd() {
         QFETCH(Press, how);
-        ServedProject served;
+        SeededProject served;
         LogViewer page(served.state());
         page.resize(1100, 700);
         page.show();
@@ -210,7 +187,7 @@ private Q_SLOTS:
 
     // Tab goes from the rows to the button; the button says what it does.
     void reachedByTab() {
-        ServedProject served;
+        SeededProject served;
         LogViewer page(served.state());
         page.resize(1100, 700);
         page.show();
@@ -227,7 +204,7 @@ private Q_SLOTS:
 
     // The filter goes with every page: with "Error" ticked, every session loaded failed itself.
     void keepsTheFilter() {
-        ServedProject served;
+        SeededProject served;
         AppState& state = served.state();
         state.sessionLogFilter.setError(true);
         LogViewer page(state);
@@ -290,7 +267,7 @@ private Q_SLOTS:
 
     // Following live goes on at the top while the older pages stay below.
     void followAddsOnTop() {
-        ServedProject served({"--add-session-every", "0.2"});
+        SeededProject served({"--add-session-every", "0.2"});
         LogViewer page(served.state());
         page.resize(1100, 700);
         page.show();
@@ -323,7 +300,7 @@ private Q_SLOTS:
 
     // A page that cannot be fetched leaves every loaded row and says why; pressing again retries.
     void failedPageKeepsTheRows() {
-        ServedProject served;
+        SeededProject served;
         LogViewer page(served.state());
         page.resize(1100, 700);
         page.show();

@@ -170,7 +170,7 @@ private Q_SLOTS:
     // sessions; the chosen session stays while it matches and is let go when it does not.
     void pageAgainstSampleServer() {
         SeededProject served;
-        QVERIFY(served.server.port() > 0);
+        QVERIFY(served.server->port() > 0);
         LogViewer page(served.state());
         page.resize(1400, 800);
         page.show();

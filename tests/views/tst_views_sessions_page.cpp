@@ -10,6 +10,7 @@
 #include "views/pages/error_page.h"
 
 #include "sample_server_process.h"
+#include "seeded_sessions_page.h"
 #include "view_test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -68,33 +69,8 @@ const std::string failedLog =
     R"([{"sessionLogId":1,"serverId":"0","time":"2024-01-31T23:30:00.000Z","logLevel":3,)"
     R"("message":"m","error":"bad","order":0}])";
 
-// A project folder written by a sample server started here, plus the application state on it.
-struct ServedProject {
-    QTemporaryDir folder;
-    QString secret = QUuid::createUuid().toString(QUuid::Id128);
-    std::unique_ptr<SampleServerProcess> server;
-    Fixture fixture;
-
-    explicit ServedProject(QStringList extra = {}, int port = 0) { start(std::move(extra), port); }
-
-    // Port 0 picks a free one; a given port brings the server back on its old address.
-    void start(QStringList extra = {}, int port = 0) {
-        server.reset();
-        server = std::make_unique<SampleServerProcess>(
-            QStringList{"--port", QString::number(port), "--write-project", folder.path(), "--service-secret",
-                        secret, "--seed", "7"} +
-            extra);
-    }
-    QString path() const { return folder.path() + "/shop_server"; }
-    AppState& state() { return fixture.start({path()}, path()); }
-};
-
 SessionLogList fetchDirectly(AppState& state) {
     return QCoro::waitFor(fetchSessionLog(state.projectConfigProvider.get(), nullptr));
-}
-
-bool loaded(LogViewer& page) {
-    return page.sessionLogState().sessionLogProvider.get().hasData() && page.table();
 }
 
 QComboBox* comboNamed(QWidget* root, const QString& name) {
@@ -475,7 +451,7 @@ private Q_SLOTS:
     // The page against the sample server: the latest 100 sessions in the server's order, the filter
     // bar's drop-downs and boxes, refresh and selection.
     void pageAgainstSampleServer() {
-        ServedProject served;
+        SeededProject served;
         QVERIFY(served.server->port() > 0);
         AppState& state = served.state();
         QVERIFY(state.projectConfigProvider.get());
@@ -588,7 +564,7 @@ private Q_SLOTS:
 
     // Sessions that arrive before the page is first shown appear with it.
     void answerBeforeThePageIsShown() {
-        ServedProject served;
+        SeededProject served;
         LogViewer page(served.state());
         page.resize(900, 600);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(page), 10000);
@@ -602,7 +578,7 @@ private Q_SLOTS:
     // server is back.
     void failuresShowTheErrorPageAndRefreshRecovers() {
         {
-            ServedProject failing({"--fail-status", "500"});
+            SeededProject failing({"--fail-status", "500"});
             LogViewer page(failing.state());
             page.resize(900, 600);
             page.show();
@@ -614,7 +590,7 @@ private Q_SLOTS:
             QVERIFY(page.filterPanel()->isVisible());
         }
 
-        ServedProject served;
+        SeededProject served;
         const int port = served.server->port();
         AppState& state = served.state();
         LogViewer page(state);
@@ -638,7 +614,7 @@ private Q_SLOTS:
 
     // Grabs of the page with the demo data, light and dark, with and without a selected row.
     void screenshots() {
-        ServedProject served;
+        SeededProject served;
         AppState& state = served.state();
         for (Appearance appearance : {Appearance::light, Appearance::dark}) {
             Theme::apply(appearance);
