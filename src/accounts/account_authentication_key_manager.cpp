@@ -12,7 +12,11 @@ AccountAuthenticationKeyManager::AccountAuthenticationKeyManager(std::string run
     , credentialService_(std::move(credentialService)) {}
 
 std::string AccountAuthenticationKeyManager::entryName() const {
-    return "corvane_authentication_key_" + runMode_;
+    return entryNameFor(runMode_);
+}
+
+std::string AccountAuthenticationKeyManager::entryNameFor(const std::string& runMode) {
+    return "corvane_authentication_key_" + runMode;
 }
 
 // QCoro 0.8 moves from an lvalue given to co_return: hand it a copy, never the member itself.

@@ -45,6 +45,7 @@ public:
     const QString& credentialService() const { return credentialService_; }
     // "corvane_authentication_key_" + run mode: the entry's name in both stores.
     std::string entryName() const;
+    static std::string entryNameFor(const std::string& runMode);
 
     // False once the credential store could not be reached or refused to keep the key; true again
     // after it answers. A key held while this is false lasts for this run only.

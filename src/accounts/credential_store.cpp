@@ -1,10 +1,15 @@
 #include "accounts/credential_store.h"
 
+#include "accounts/credential_store_warm_up.h"
+
 #include <QCoroSignal>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 
 namespace corvane::credential_store {
 
@@ -35,9 +40,18 @@ QCoro::Task<QKeychain::Error> run(QKeychain::Job* job) {
     co_return job->error();
 }
 
+// How long a read waits for the same entry's read ahead, started with the program, to come in.
+constexpr std::chrono::milliseconds kReadAheadPatience{100};
+
 } // namespace
 
 QCoro::Task<ReadResult> read(QString service, QString name) {
+    if (std::optional<std::string> ahead =
+            takeReadAhead(service.toStdString(), name.toStdString(), kReadAheadPatience)) {
+        ReadResult result{Status::ok, QString::fromStdString(*ahead)};
+        std::fill(ahead->begin(), ahead->end(), '\0');
+        co_return result;
+    }
     const std::unique_ptr<QKeychain::ReadPasswordJob, DeleteLater> job(
         new QKeychain::ReadPasswordJob(service));
     job->setKey(name);
@@ -51,6 +65,7 @@ QCoro::Task<ReadResult> read(QString service, QString name) {
 }
 
 QCoro::Task<Status> write(QString service, QString name, QString text) {
+    dropReadAhead(service.toStdString(), name.toStdString());
     const std::unique_ptr<QKeychain::WritePasswordJob, DeleteLater> job(
         new QKeychain::WritePasswordJob(service));
     job->setKey(name);
@@ -61,6 +76,7 @@ QCoro::Task<Status> write(QString service, QString name, QString text) {
 }
 
 QCoro::Task<Status> remove(QString service, QString name) {
+    dropReadAhead(service.toStdString(), name.toStdString());
     const std::unique_ptr<QKeychain::DeletePasswordJob, DeleteLater> job(
         new QKeychain::DeletePasswordJob(service));
     job->setKey(name);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
+#include <string>
+
 namespace corvane::credential_store {
 
 // Prepares the platform's credential store client (Secret Service on Linux) ahead of the first
@@ -11,5 +15,22 @@ bool warmUp();
 
 // warmUp() on a thread of its own, so that it overlaps the start of the program.
 void warmUpInBackground();
+
+// The same, then entry `name` of `service` read on that thread straight from the Secret Service,
+// so that the program's first read() of it finds the text there instead of asking the store from
+// the UI thread (its round trips and key agreement cost the first frame several milliseconds).
+// Only what QtKeychain would read itself is read ahead: an entry it wrote as text, and not on
+// desktops where it keeps entries in another store. A second read ahead waits for nothing: it is
+// not started while the last one is not taken.
+void warmUpInBackground(std::string service, std::string name);
+
+// The text read ahead for exactly this entry, once, waiting at most `patience` for it; nothing when
+// none was started for it, it is not there, the read failed or took longer, or the entry was
+// written or removed since (the caller then asks the store as usual). What is handed over is not
+// kept.
+std::optional<std::string> takeReadAhead(const std::string& service, const std::string& name,
+                                         std::chrono::milliseconds patience);
+// Forgets what was read ahead for the entry: it is about to change.
+void dropReadAhead(const std::string& service, const std::string& name);
 
 } // namespace corvane::credential_store

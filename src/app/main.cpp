@@ -44,6 +44,14 @@ corvane::PressedKeys queryPressedKeys() {
     corvane::PressedKeys keys;
     keys.altHeld = mods.testFlag(Qt::AltModifier);
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // Nearly every start holds nothing: asked on the toolkit's own connection, that costs one
+        // round trip instead of a connection of our own.
+        const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 != nullptr && corvane::anyKeyHeldOnX11(x11->connection()) == false) {
+            keys.physical = keySet({});
+            keys.logical = keys.physical;
+            return keys;
+        }
         if (const auto held = corvane::heldKeysOnX11()) {
             std::vector<std::string> physical;
             std::vector<std::string> logical;
@@ -134,8 +142,10 @@ int main(int argc, char** argv) {
     // Stored relative project paths resolve against this, once; connections move the working
     // directory later.
     const std::filesystem::path startDirectory = std::filesystem::current_path();
-    // What runs beside what at start, and why: app/start_up.h.
-    corvane::start_up::beforeToolkit();
+    // The account session's run mode: its key is read ahead (what runs beside what at start, and
+    // why: app/start_up.h).
+    const std::string accountRunMode = "production";
+    corvane::start_up::beforeToolkit(accountRunMode);
     corvane::PlatformHelpersApp platformHelpers;
     QApplication app(argc, argv);
     corvane::start_up::besideToolkit();
@@ -157,7 +167,7 @@ int main(int argc, char** argv) {
     // Account session: the key store (run mode "production", over the preferences), the account
     // client and the session; the root view is built once the session has loaded and refreshed.
     const auto accountKeyManager = std::make_shared<corvane::AccountAuthenticationKeyManager>(
-        "production", corvane::SharedPreferenceStorage());
+        accountRunMode, corvane::SharedPreferenceStorage());
     corvane::account::Client corvaneClient(accountKeyManager, accountServiceHost);
     corvane::SessionManager sessionManager(corvaneClient.modules.auth);
 

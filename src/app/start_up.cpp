@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "accounts/account_authentication_key_manager.h"
 #include "accounts/credential_store_warm_up.h"
 #include "accounts/session_manager.h"
 #include "app/first_frame_report.h"
@@ -28,8 +29,9 @@ constexpr std::chrono::milliseconds kIconPatience{1000};
 
 } // namespace
 
-void beforeToolkit() {
-    credential_store::warmUpInBackground();
+void beforeToolkit(const std::string& runMode) {
+    credential_store::warmUpInBackground(AccountAuthenticationKeyManager::defaultCredentialService,
+                                         AccountAuthenticationKeyManager::entryNameFor(runMode));
 }
 
 void besideToolkit() {

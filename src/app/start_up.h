@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -18,7 +19,9 @@ class SessionManager;
 // clang-format off
 //   thread      what                                 beside                         why
 //   helper 1    credential store warm-up (library,   the toolkit's start            loading the library and joining
-//               session bus)                                                        the bus outlast the key read
+//               session bus), then the account key                                  the bus outlast the key read;
+//               read ahead straight from the Secret                                 the read, ~7 ms, no longer
+//               Service (not through QtKeychain)                                    waits on the UI thread
 //   helper 2    font configuration (FcInit)          the account session's          otherwise read when the window
 //                                                    confirmation                   first lays out text
 //   UI, async   the opening sessions page's first    the account service            the page takes the answer
@@ -41,16 +44,20 @@ class SessionManager;
 //                                 fewer (the network module with Kerberos and proxy libraries,
 //                                 QtKeychain, yaml-cpp, simdjson)
 //   QApplication                  ~10 ms, as for the bare window
-//   set-up to the first call      1.5-4.5 ms: preferences, the held keys (a connection of its own
-//                                 to the X server), the account client
-//   the stored key's read         6.6-7.4 ms: the store's D-Bus round trips and, on the UI thread,
-//                                 ~2 ms of libgcrypt (the store session's key agreement). A session
-//                                 opened by the warm-up was not reused by the read
+//   set-up to the first call      ~1 ms: preferences, the held keys (one round trip on the toolkit's
+//                                 own X connection; a connection of its own, 1-5 ms, only when a
+//                                 key is held), the account client
+//   the stored key's read         none left: helper 1 has read it ahead (it was 6.6-7.4 ms of D-Bus
+//                                 round trips and ~2 ms of libgcrypt key agreement on this thread)
 //   the account service's answer  ~0.7 ms; the sessions prefetch is answered meanwhile (~2.6 ms of
 //                                 the UI thread to take in)
-//   building the window           3-7 ms
-//   show, the first paint         ~4 ms to the first paint event, then ~5 ms painting (the bare
-//                                 window: ~5 ms and ~3.5 ms)
+//   building the window           ~5.5 ms, then ~3 ms for the sessions view once the answer is in
+//   show, the first paint         ~2 ms in show(), ~5.5 ms to the painted frame (the bare window:
+//                                 ~6 ms from QApplication to its frame)
+// The read ahead and the held keys on the toolkit's connection together: 1.73 -> 1.54 (sessions
+// listed over the bare window, median of 25 interleaved starts on 2 cores), 1.59 -> 1.49 on 13.
+// Before main() the program resolves ~6,000 symbol relocations more than the bare window (the vtables
+// of its widget classes point into Qt), about 2 ms.
 // Tried in paired starts and not kept: building the window while the key is read (no gain in 121
 // pairs: the read's steps then wait for the UI thread, and it took ~12 ms); the key read as a
 // QtKeychain job on a thread of its own, with that build (3-5 ms sooner in 61 pairs, but QtKeychain's
@@ -58,10 +65,13 @@ class SessionManager;
 // Every store job on one thread of the store's own, with the key read ahead there and that build:
 // 2.6-3 ms sooner in 61 pairs, but a first try left eight store and sign-in tests crashing or
 // hanging (the store's thread still running at exit, answers that never came); not finished.
+// With the key read ahead: building the window (and the sessions view) while both servers answer,
+// hidden until the session is confirmed: no gain in 25 interleaved starts on 2 cores (1.61 both)
+// or on 13 (1.51 both), since the answers then wait for the build.
 namespace start_up {
 
-// Before QApplication exists.
-void beforeToolkit();
+// Before QApplication exists. The account key of `runMode` is read ahead.
+void beforeToolkit(const std::string& runMode);
 // Right after QApplication exists.
 void besideToolkit();
 

@@ -2,8 +2,10 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -63,6 +65,21 @@ std::optional<std::vector<HeldKey>> heldKeysOnX11(const char* displayName) {
     if (keyboard != nullptr) {
         XkbFreeKeyboard(keyboard, 0, True);
     }
+    return held;
+}
+
+std::optional<bool> anyKeyHeldOnX11(xcb_connection_t* connection) {
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
+        return std::nullopt;
+    }
+    xcb_query_keymap_reply_t* reply =
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    if (reply == nullptr) {
+        return std::nullopt;
+    }
+    const bool held = std::any_of(std::begin(reply->keys), std::end(reply->keys),
+                                  [](std::uint8_t byte) { return byte != 0; });
+    std::free(reply);
     return held;
 }
 

@@ -7,6 +7,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <memory>
+
 using namespace corvane;
 
 namespace {
@@ -60,7 +64,13 @@ private Q_SLOTS:
         QVERIFY2(heldKeysOnX11(qPrintable(display_)).has_value(), qPrintable(display_));
     }
 
-    void noDisplay() { QVERIFY(!heldKeysOnX11("127.0.0.1:1999").has_value()); }
+    void noDisplay() {
+        QVERIFY(!heldKeysOnX11("127.0.0.1:1999").has_value());
+        QVERIFY(!anyKeyHeldOnX11(nullptr).has_value());
+        const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> refused(
+            xcb_connect("127.0.0.1:1999", nullptr), xcb_disconnect);
+        QVERIFY(!anyKeyHeldOnX11(refused.get()).has_value());
+    }
 
     void listsEveryHeldKey_data() {
         QTest::addColumn<QStringList>("held"); // xdotool's names, pressed in this order
@@ -84,6 +94,9 @@ private Q_SLOTS:
             QVERIFY(xdotool(QStringList{"keydown"} + held));
         }
         const auto keys = heldKeysOnX11(qPrintable(display_));
+        const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+            xcb_connect(qPrintable(display_), nullptr), xcb_disconnect);
+        const std::optional<bool> anyHeld = anyKeyHeldOnX11(connection.get());
         if (!held.isEmpty()) {
             QVERIFY(xdotool(QStringList{"keyup"} + held));
         }
@@ -91,6 +104,7 @@ private Q_SLOTS:
         // Keycode order: the X server's own numbering of the keys.
         QCOMPARE(physicalOf(*keys), physical);
         QCOMPARE(logicalOf(*keys), logical);
+        QCOMPARE(anyHeld, std::optional<bool>(!held.isEmpty()));
     }
 
     void cleanupTestCase() {
