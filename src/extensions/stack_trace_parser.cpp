@@ -51,17 +51,18 @@ std::string_view withoutCarriageReturn(std::string_view line) {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+// Calls read with each line of text, in order, without its "\r". The lines are read as they are
+// found, while their bytes are still in the cache: a long trace is walked once here, not once to
+// split it and once more to read the pieces.
+template <typename Read> void forEachLine(std::string_view text, Read read) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
-            lines.push_back(withoutCarriageReturn(text.substr(start)));
-            return lines;
+            read(withoutCarriageReturn(text.substr(start)));
+            return;
         }
-        lines.push_back(withoutCarriageReturn(text.substr(start, end - start)));
+        read(withoutCarriageReturn(text.substr(start, end - start)));
         start = end + 1;
     }
 }
@@ -258,14 +259,14 @@ void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
     std::vector<bool> mayBeMessage; // per frame of this part: unparsed, and no "at" line
     std::size_t firstAtFrame = std::string_view::npos;
     bool lastCutShort = false;
-    for (std::string_view line : splitLines(trimmed(text))) {
+    forEachLine(trimmed(text), [&](std::string_view line) {
         if (line.empty() || line == asyncSuspension) {
-            continue;
+            return;
         }
         LineReading reading = readLine(line);
         lastCutShort = false;
         if (!reading.frame) {
-            continue;
+            return;
         }
         if (firstAtFrame == std::string_view::npos && reading.atLine && !reading.frame->isUnparsed()) {
             firstAtFrame = frames.size();
@@ -273,7 +274,7 @@ void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
         lastCutShort = reading.runtimeForm && line.ends_with(".da");
         mayBeMessage.push_back(reading.frame->isUnparsed() && !reading.atLine);
         frames.push_back(std::move(*reading.frame));
-    }
+    });
     if (lastCutShort) {
         frames.pop_back();
     }
@@ -295,9 +296,9 @@ void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
 } // namespace
 
 StackTrace StackTraceParser::parse(std::string_view text) {
-    std::vector<StackFrame> frames;
-    // At most a frame a line: grown once, not by doubling through a long trace.
-    frames.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // One walk finds the parts (and counts the lines); each part is then read line by line.
+    std::vector<std::string_view> parts;
+    std::size_t lines = 0;
     std::size_t partStart = 0;
     std::size_t lineStart = 0;
     while (lineStart <= text.size()) {
@@ -305,17 +306,24 @@ StackTrace StackTraceParser::parse(std::string_view text) {
         if (lineEnd == std::string_view::npos) {
             lineEnd = text.size();
         }
+        ++lines;
         // The gap may be glued to the end of the part's last line.
         const std::string_view line = withoutCarriageReturn(text.substr(lineStart, lineEnd - lineStart));
         if (line.ends_with(asyncGap)) {
             const std::size_t gapStart = lineStart + line.size() - asyncGap.size();
-            parseSingleTrace(text.substr(partStart, gapStart - partStart), frames);
+            parts.push_back(text.substr(partStart, gapStart - partStart));
             partStart = lineEnd + 1;
         }
         lineStart = lineEnd + 1;
     }
     if (partStart <= text.size()) {
-        parseSingleTrace(text.substr(partStart), frames);
+        parts.push_back(text.substr(partStart));
+    }
+    std::vector<StackFrame> frames;
+    // At most a frame a line: grown once, not by doubling through a long trace.
+    frames.reserve(lines);
+    for (std::string_view part : parts) {
+        parseSingleTrace(part, frames);
     }
     return StackTrace(std::move(frames));
 }
@@ -323,6 +331,10 @@ StackTrace StackTraceParser::parse(std::string_view text) {
 std::string StackTraceParser::rewriteMember(std::string_view member) {
     constexpr std::string_view closure = "<anonymous closure>";
     constexpr std::string_view asyncBody = "_async_body>";
+    constexpr std::string_view fn = "<fn>";
+    if (member.find('<') == std::string_view::npos) {
+        return std::string(member); // nothing to rewrite
+    }
     std::string out;
     out.reserve(member.size());
     // Replaces each "<" + ("<anonymous closure>" or a text without ">") + "_async_body>", left to
@@ -354,18 +366,20 @@ std::string StackTraceParser::rewriteMember(std::string_view member) {
         out += member[i];
         ++i;
     }
-    std::string result;
-    result.reserve(out.size());
-    for (std::size_t i = 0; i < out.size();) {
-        if (std::string_view(out).substr(i).starts_with(closure)) {
-            result += "<fn>";
-            i += closure.size();
+    // Then each "<anonymous closure>" becomes "<fn>", in place: the text only shrinks, so what is
+    // still to be read always lies at or after where the next character goes.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < out.size();) {
+        if (std::string_view(out).substr(from).starts_with(closure)) {
+            out.replace(to, fn.size(), fn);
+            to += fn.size();
+            from += closure.size();
         } else {
-            result += out[i];
-            ++i;
+            out[to++] = out[from++];
         }
     }
-    return result;
+    out.resize(to);
+    return out;
 }
 
 } // namespace corvane
