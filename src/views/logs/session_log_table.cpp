@@ -12,9 +12,52 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace corvane {
+namespace {
+
+// The column header, whose size is measured from its (fixed) titles once instead of at every new
+// fetch: a model reset makes the stock header measure every title again for the same answer.
+class SessionTableHeader : public QHeaderView {
+public:
+    explicit SessionTableHeader(QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true); // as the table's own header is
+        connect(this, &QHeaderView::sortIndicatorChanged, this, [this] { sizeHint_.reset(); });
+    }
+
+    void setModel(QAbstractItemModel* model) override {
+        QHeaderView::setModel(model);
+        sizeHint_.reset();
+        if (model) {
+            connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { sizeHint_.reset(); });
+        }
+    }
+
+    QSize sizeHint() const override {
+        if (!sizeHint_ || sizeHintSections_ != count()) {
+            sizeHint_ = QHeaderView::sizeHint();
+            sizeHintSections_ = count();
+        }
+        return *sizeHint_;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            sizeHint_.reset();
+        }
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable std::optional<QSize> sizeHint_;
+    mutable int sizeHintSections_ = 0;
+};
+
+} // namespace
 
 SessionLogTable::ColumnWidths SessionLogTable::columnWidths(int column) {
     // The indicator column holds two 18-pixel marks; it does not resize.
@@ -65,6 +108,7 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, QWidget* parent)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(kRowHeight);
     rows->setDefaultSectionSize(kRowHeight);
+    setHorizontalHeader(new SessionTableHeader(this));
     setModel(model_);
     setItemDelegate(new SessionTextDelegate(this));
     setItemDelegateForColumn(SessionLogTableModel::state, new SessionStateDelegate(this));

@@ -18,7 +18,8 @@ void SessionStateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     background.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    // The style's item draws only its background panel for a cell without text, icon or check box.
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
 
     const auto indicator = index.data(SessionLogTableModel::IndicatorRole).value<SessionStateIndicator>();
     const QColor color = indicator.color(Theme::appearanceOf(option.palette));
