@@ -22,23 +22,6 @@ std::size_t trimSpaceLength(std::string_view text, std::size_t pos) {
     return text.substr(pos, 2) == "\xC2\x85" ? 2 : spaceLength(text, pos);
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (std::size_t n = trimSpaceLength(text, 0)) {
-        text.remove_prefix(n);
-    }
-    for (bool more = true; more && !text.empty();) {
-        more = false;
-        for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n) {
-            if (trimSpaceLength(text, text.size() - n) == n) {
-                text.remove_suffix(n);
-                more = true;
-                break;
-            }
-        }
-    }
-    return text;
-}
-
 // The "." of the trace pattern matches anything but these.
 bool containsLineTerminator(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos ||
@@ -249,81 +232,163 @@ LineReading readLine(std::string_view line) {
     return {StackFrame::unparsed(std::string(line))};
 }
 
-// Each line is read on its own, so one trace may mix the forms and no line is lost, except:
-// a browser's "at" trace opens with the error's message (the lines before its first "at" frame
-// that are neither frames nor "at" lines), and the runtime cuts its last line short inside ".dart".
-void parseSingleTrace(std::string_view text, std::vector<StackFrame>& frames) {
-    // Frames go straight into frames (a reading kept per line until the end doubled the memory a
-    // long trace walks); the few to drop are taken out afterwards.
-    const std::size_t begin = frames.size();
-    std::vector<bool> mayBeMessage; // per frame of this part: unparsed, and no "at" line
-    std::size_t firstAtFrame = std::string_view::npos;
-    bool lastCutShort = false;
-    forEachLine(trimmed(text), [&](std::string_view line) {
+// True when the text ends in white space, which trimming a part would take off.
+bool endsInSpace(std::string_view text) {
+    for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n) {
+        if (trimSpaceLength(text, text.size() - n) == n) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text without the white space at its end.
+std::string_view withoutTrailingSpace(std::string_view text) {
+    while (endsInSpace(text)) {
+        for (std::size_t n = 1; n <= 3 && n <= text.size(); ++n) {
+            if (trimSpaceLength(text, text.size() - n) == n) {
+                text.remove_suffix(n);
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+// The position after the white space at pos.
+std::size_t skipLeadingSpace(std::string_view text, std::size_t pos) {
+    while (std::size_t n = trimSpaceLength(text, pos)) {
+        pos += n;
+    }
+    return pos;
+}
+
+// One part of a trace (the whole trace, or the text between two asynchronous gaps), its white
+// space at both ends trimmed, read line by line. Each line is read on its own, so one trace may mix
+// the forms and no line is lost, except: a browser's "at" trace opens with the error's message (the
+// lines before its first "at" frame that are neither frames nor "at" lines), and the runtime cuts
+// its last line short inside ".dart".
+class PartReader {
+public:
+    explicit PartReader(std::vector<StackFrame>& frames)
+        : frames_(frames)
+        , begin_(frames.size()) {}
+
+    // The next line of the part (without its "\r").
+    void read(std::string_view line) {
         if (line.empty() || line == asyncSuspension) {
             return;
         }
         LineReading reading = readLine(line);
-        lastCutShort = false;
+        lastCutShort_ = false;
         if (!reading.frame) {
             return;
         }
-        if (firstAtFrame == std::string_view::npos && reading.atLine && !reading.frame->isUnparsed()) {
-            firstAtFrame = frames.size();
+        if (firstAtFrame_ == std::string_view::npos && reading.atLine && !reading.frame->isUnparsed()) {
+            firstAtFrame_ = frames_.size();
         }
-        lastCutShort = reading.runtimeForm && line.ends_with(".da");
-        mayBeMessage.push_back(reading.frame->isUnparsed() && !reading.atLine);
-        frames.push_back(std::move(*reading.frame));
-    });
-    if (lastCutShort) {
-        frames.pop_back();
+        lastCutShort_ = reading.runtimeForm && line.ends_with(".da");
+        mayBeMessage_.push_back(reading.frame->isUnparsed() && !reading.atLine);
+        // Frames go straight into frames (a reading kept per line until the end doubled the memory a
+        // long trace walks); the few to drop are taken out at the end.
+        frames_.push_back(std::move(*reading.frame));
     }
-    if (firstAtFrame != std::string_view::npos) {
-        std::size_t kept = begin;
-        for (std::size_t i = begin; i < firstAtFrame; ++i) {
-            if (!mayBeMessage[i - begin]) {
+
+    // After the part's last line.
+    void finish() {
+        if (lastCutShort_) {
+            frames_.pop_back();
+        }
+        if (firstAtFrame_ == std::string_view::npos) {
+            return;
+        }
+        std::size_t kept = begin_;
+        for (std::size_t i = begin_; i < firstAtFrame_; ++i) {
+            if (!mayBeMessage_[i - begin_]) {
                 if (kept != i) {
-                    frames[kept] = std::move(frames[i]);
+                    frames_[kept] = std::move(frames_[i]);
                 }
                 ++kept;
             }
         }
-        frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(kept),
-                     frames.begin() + static_cast<std::ptrdiff_t>(firstAtFrame));
+        frames_.erase(frames_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      frames_.begin() + static_cast<std::ptrdiff_t>(firstAtFrame_));
     }
+
+private:
+    std::vector<StackFrame>& frames_;
+    const std::size_t begin_;
+    std::vector<bool> mayBeMessage_; // per frame of this part: unparsed, and no "at" line
+    std::size_t firstAtFrame_ = std::string_view::npos;
+    bool lastCutShort_ = false;
+};
+
+// About as many lines as the text has, from those of its start: a long trace is not walked once
+// more only to count them. A guess too small costs the vector one more growth, no more; a start of
+// very short lines does not make it reserve room for a frame every few bytes of a long text.
+std::size_t estimatedLines(std::string_view text) {
+    constexpr std::size_t sample = 64 * 1024;
+    const std::string_view start = text.substr(0, sample);
+    const auto lines = static_cast<std::size_t>(std::count(start.begin(), start.end(), '\n')) + 1;
+    if (start.size() == text.size()) {
+        return lines;
+    }
+    return std::min(lines * (text.size() / start.size()) * 9 / 8, text.size() / 16) + lines;
 }
 
 } // namespace
 
 StackTrace StackTraceParser::parse(std::string_view text) {
-    // One walk finds the parts (and counts the lines); each part is then read line by line.
-    std::vector<std::string_view> parts;
-    std::size_t lines = 0;
-    std::size_t partStart = 0;
-    std::size_t lineStart = 0;
+    std::vector<StackFrame> frames;
+    frames.reserve(estimatedLines(text));
+    // The text is walked once, each line read as soon as it is found, while its bytes are in the
+    // cache. Trimming a part's end would change only lines that end in white space and have nothing
+    // but white space after them in the part: such lines wait until a line without white space at
+    // its end shows they are not the end, or until the part ends and they are trimmed.
+    std::optional<PartReader> part;
+    std::size_t waitingFrom = std::string_view::npos; // the first line that waits
+    std::size_t lineStart = skipLeadingSpace(text, 0);
+    part.emplace(frames);
     while (lineStart <= text.size()) {
         std::size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string_view::npos) {
             lineEnd = text.size();
         }
-        ++lines;
-        // The gap may be glued to the end of the part's last line.
         const std::string_view line = withoutCarriageReturn(text.substr(lineStart, lineEnd - lineStart));
-        if (line.ends_with(asyncGap)) {
-            const std::size_t gapStart = lineStart + line.size() - asyncGap.size();
-            parts.push_back(text.substr(partStart, gapStart - partStart));
-            partStart = lineEnd + 1;
+        // The gap may be glued to the end of the part's last line.
+        const bool gap = line.ends_with(asyncGap);
+        if (gap || lineEnd == text.size()) {
+            // The part's last line, and those that waited: trimmed at the part's end.
+            const std::size_t from = waitingFrom != std::string_view::npos ? waitingFrom : lineStart;
+            const std::size_t to = gap ? lineStart + line.size() - asyncGap.size() : text.size();
+            forEachLine(withoutTrailingSpace(text.substr(from, to - from)),
+                        [&](std::string_view piece) { part->read(piece); });
+            part->finish();
+            waitingFrom = std::string_view::npos;
+            if (!gap) {
+                break;
+            }
+            part.emplace(frames);
+            lineStart = lineEnd == text.size() ? lineEnd + 1 : skipLeadingSpace(text, lineEnd + 1);
+            if (lineStart > text.size()) {
+                // A gap on the last line leaves no part after it.
+                part.reset();
+            }
+            continue;
+        }
+        if (line.empty() || endsInSpace(line)) {
+            if (waitingFrom == std::string_view::npos) {
+                waitingFrom = lineStart;
+            }
+        } else {
+            if (waitingFrom != std::string_view::npos) {
+                forEachLine(text.substr(waitingFrom, lineStart - 1 - waitingFrom),
+                            [&](std::string_view piece) { part->read(piece); });
+                waitingFrom = std::string_view::npos;
+            }
+            part->read(line);
         }
         lineStart = lineEnd + 1;
-    }
-    if (partStart <= text.size()) {
-        parts.push_back(text.substr(partStart));
-    }
-    std::vector<StackFrame> frames;
-    // At most a frame a line: grown once, not by doubling through a long trace.
-    frames.reserve(lines);
-    for (std::string_view part : parts) {
-        parseSingleTrace(part, frames);
     }
     return StackTrace(std::move(frames));
 }
