@@ -2,15 +2,19 @@
 
 #include "client/serialization/json_extensions.h"
 #include "client/serialization/json_read.h"
+#include "client/serialization/structural_cursor.h"
+#include "util/errors.h"
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -28,7 +32,9 @@ struct IsRecordPointer<std::shared_ptr<R>> : std::bool_constant<std::is_base_of_
 
 // FieldCodec<T> reads a record field of type T in place from a DOM value and writes it as JSON.
 // `expected` names the JSON kind it needs, for the message of a missing key. There is one
-// specialisation per field kind; a member of another type does not compile.
+// specialisation per field kind; a member of another type does not compile. The kinds of long
+// answers also have readDirect, which reads from a StructuralCursor what it reads exactly as read
+// does and returns false for everything else (see StructuralCursor).
 template <class> inline constexpr bool alwaysFalseField = false;
 
 template <class T> struct FieldCodec {
@@ -41,6 +47,9 @@ template <> struct FieldCodec<std::int64_t> {
     static void read(simdjson::dom::element v, std::int64_t& out, const FieldContext& c) {
         out = readJsonInt(v, c.key);
     }
+    static bool readDirect(StructuralCursor& in, std::int64_t& out, const FieldContext&) {
+        return in.readInt(out);
+    }
     static JsonValue write(std::int64_t value, const FieldContext&) { return JsonValue(value); }
 };
 
@@ -48,6 +57,9 @@ template <> struct FieldCodec<double> {
     static constexpr std::string_view expected = "double";
     static void read(simdjson::dom::element v, double& out, const FieldContext& c) {
         out = readJsonDouble(v, c.key);
+    }
+    static bool readDirect(StructuralCursor& in, double& out, const FieldContext&) {
+        return in.readDouble(out);
     }
     static JsonValue write(double value, const FieldContext&) { return JsonValue(value); }
 };
@@ -57,6 +69,7 @@ template <> struct FieldCodec<bool> {
     static void read(simdjson::dom::element v, bool& out, const FieldContext& c) {
         out = readJsonBool(v, c.key);
     }
+    static bool readDirect(StructuralCursor& in, bool& out, const FieldContext&) { return in.readBool(out); }
     static JsonValue write(bool value, const FieldContext&) { return JsonValue(value); }
 };
 
@@ -69,6 +82,9 @@ template <> struct FieldCodec<std::string> {
         } else {
             out.assign(text);
         }
+    }
+    static bool readDirect(StructuralCursor& in, std::string& out, const FieldContext&) {
+        return in.readString(out);
     }
     static JsonValue write(const std::string& value, const FieldContext&) { return JsonValue(value); }
 };
@@ -86,7 +102,21 @@ inline constexpr char expectedString[] = "String";
 inline constexpr char expectedInt[] = "int";
 
 template <>
-struct FieldCodec<DateTime> : ExtensionFieldCodec<DateTime, DateTimeJsonExtension, expectedString> {};
+struct FieldCodec<DateTime> : ExtensionFieldCodec<DateTime, DateTimeJsonExtension, expectedString> {
+    static bool readDirect(StructuralCursor& in, DateTime& out, const FieldContext&) {
+        std::string_view text;
+        std::string scratch;
+        if (!in.readString(text, scratch)) {
+            return false;
+        }
+        try {
+            out = DateTime::parse(text);
+        } catch (const Error&) {
+            return false; // the document reader reports it
+        }
+        return true;
+    }
+};
 template <>
 struct FieldCodec<Duration> : ExtensionFieldCodec<Duration, DurationJsonExtension, expectedInt> {};
 template <>
@@ -103,6 +133,29 @@ template <SerializableEnum E> struct FieldCodec<E> {
         out = formOf(c) == EnumForm::byName ? enumFromName<E>(readJsonString(v, c.key))
                                             : enumFromIndex<E>(readJsonInt(v, c.key));
     }
+    static bool readDirect(StructuralCursor& in, E& out, const FieldContext& c) {
+        const auto& names = EnumTraits<E>::names;
+        if (formOf(c) == EnumForm::byName) {
+            std::string_view name;
+            std::string scratch;
+            if (!in.readString(name, scratch)) {
+                return false;
+            }
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == name) {
+                    out = static_cast<E>(i);
+                    return true;
+                }
+            }
+            return false;
+        }
+        std::int64_t index = 0;
+        if (!in.readInt(index) || index < 0 || static_cast<std::uint64_t>(index) >= names.size()) {
+            return false;
+        }
+        out = static_cast<E>(index);
+        return true;
+    }
     static JsonValue write(E value, const FieldContext& c) { return toJsonValue(value, formOf(c)); }
 };
 
@@ -111,6 +164,18 @@ template <RecordType R> struct FieldCodec<std::shared_ptr<R>> {
     static constexpr std::string_view expected = "Map";
     static void read(simdjson::dom::element v, std::shared_ptr<R>& out, const FieldContext& c) {
         out = R::fromJson(v, c.key);
+    }
+    // A record of a list, made in the list's storage beforehand.
+    static bool readDirectRecord(StructuralCursor& in, R& record, const FieldContext&) {
+        return R::readDirectInto(record, in);
+    }
+    static bool readDirect(StructuralCursor& in, std::shared_ptr<R>& out, const FieldContext&) {
+        auto record = std::make_shared<R>();
+        if (!R::readDirectInto(*record, in)) {
+            return false;
+        }
+        out = std::move(record);
+        return true;
     }
     static JsonValue write(const std::shared_ptr<R>& value, const FieldContext&) {
         return toJsonValue(value);
@@ -129,10 +194,7 @@ public:
     RecordBlock(const RecordBlock&) = delete;
     RecordBlock& operator=(const RecordBlock&) = delete;
     ~RecordBlock() {
-        // Last made, first destroyed, as for an array.
-        while (size_ > 0) {
-            std::destroy_at(items_ + --size_);
-        }
+        truncate(0);
         std::allocator<R>().deallocate(items_, capacity_);
     }
 
@@ -142,13 +204,102 @@ public:
         return *record;
     }
 
+    std::size_t size() const { return size_; }
+    bool full() const { return size_ == capacity_; }
+
+    // Destroys the last record made.
+    void dropLast() { std::destroy_at(items_ + --size_); }
+    // Destroys the records made after the first `size`, last made first, as for an array.
+    void truncate(std::size_t size) {
+        while (size_ > size) {
+            dropLast();
+        }
+    }
+
 private:
     R* items_;
     std::size_t capacity_;
     std::size_t size_ = 0;
 };
 
+class RecordArenaBase {
+public:
+    virtual ~RecordArenaBase() = default;
+    virtual void mark() = 0;
+    virtual void rollback() = 0;
+};
+
+// The records of one type of every list read straight from one answer, in blocks that the lists
+// share: a list's length is not known before it is read, and counting each list first walked the
+// whole answer a second time. Blocks grow to 64 KB: a short answer leaves little room unused, and
+// freeing a block of that size lets the allocator merge the small pieces freed with the records
+// then, instead of leaving that work to the next answer's first large allocation.
+template <class R> class RecordArena final : public RecordArenaBase {
+public:
+    static constexpr std::size_t firstBlock = 16;
+    static constexpr std::size_t largestBlock = std::max<std::size_t>(firstBlock, (std::size_t{64} << 10) / sizeof(R));
+
+    R& emplace() {
+        if (!block_ || block_->full()) {
+            block_ = std::make_shared<RecordBlock<R>>(nextBlock_);
+            nextBlock_ = std::min(largestBlock, nextBlock_ * 2);
+        }
+        return block_->emplace();
+    }
+    // The block of the record made last.
+    const std::shared_ptr<RecordBlock<R>>& block() const { return block_; }
+
+    void mark() override {
+        marked_ = block_;
+        markedSize_ = block_ ? block_->size() : 0;
+    }
+    // Blocks begun after the mark held only records made since; the records are no longer used.
+    void rollback() override {
+        block_ = marked_;
+        if (block_) {
+            block_->truncate(markedSize_);
+        }
+    }
+
+private:
+    std::shared_ptr<RecordBlock<R>> block_;
+    std::shared_ptr<RecordBlock<R>> marked_;
+    std::size_t markedSize_ = 0;
+    std::size_t nextBlock_ = firstBlock;
+};
+
 } // namespace detail
+
+// The record storage of one direct reading (see StructuralCursor::arenas), one arena per record
+// type. A reading that fails gives back the records made since the mark before it.
+class RecordArenas {
+public:
+    template <class R> detail::RecordArena<R>& of() {
+        for (const auto& [tag, arena] : arenas_) {
+            if (tag == &tagOf<R>) {
+                return static_cast<detail::RecordArena<R>&>(*arena);
+            }
+        }
+        auto arena = std::make_unique<detail::RecordArena<R>>();
+        detail::RecordArena<R>& out = *arena;
+        arenas_.emplace_back(&tagOf<R>, std::move(arena));
+        return out;
+    }
+    void mark() {
+        for (const auto& entry : arenas_) {
+            entry.second->mark();
+        }
+    }
+    void rollback() {
+        for (const auto& entry : arenas_) {
+            entry.second->rollback();
+        }
+    }
+
+private:
+    template <class R> static constexpr char tagOf = 0;
+    std::vector<std::pair<const void*, std::unique_ptr<detail::RecordArenaBase>>> arenas_;
+};
 
 // A list: a JSON array, each element read by the element's codec (JSON null is no element).
 // The records of one list are made in one allocation that they share: a session log holds
@@ -182,6 +333,58 @@ template <class T> struct FieldCodec<std::vector<T>> {
                 FieldCodec<T>::read(element, out.emplace_back(), c);
             }
         }
+    }
+    static bool readDirect(StructuralCursor& in, std::vector<T>& out,
+                           const FieldContext& c) requires IsRecordPointer<T>::value {
+        using R = typename T::element_type;
+        RecordArenas* const arenas = in.arenas();
+        if (arenas == nullptr) {
+            return readDirectCounted(in, out, c);
+        }
+        if (!in.consume('[')) {
+            return false;
+        }
+        out.clear();
+        if (in.consume(']')) {
+            return true;
+        }
+        detail::RecordArena<R>& arena = arenas->of<R>();
+        do {
+            R& record = arena.emplace();
+            const detail::RecordBlock<R>* const made = arena.block().get();
+            // A list of the same records inside this one may begin a block: read from the document.
+            if (!FieldCodec<T>::readDirectRecord(in, record, c) || arena.block().get() != made) {
+                return false;
+            }
+            out.emplace_back(arena.block(), &record);
+        } while (in.consume(','));
+        return in.consume(']');
+    }
+    // Without arenas: the list is counted and gets a block of its own.
+    static bool readDirectCounted(StructuralCursor& in, std::vector<T>& out, const FieldContext& c) {
+        using R = typename T::element_type;
+        std::size_t size = 0;
+        if (!in.countArray(size)) {
+            return false;
+        }
+        in.consume('[');
+        out.clear();
+        if (size == 0) {
+            return in.consume(']');
+        }
+        out.reserve(size);
+        const auto block = std::make_shared<detail::RecordBlock<R>>(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (i > 0 && !in.consume(',')) {
+                return false;
+            }
+            R& record = block->emplace();
+            if (!FieldCodec<T>::readDirectRecord(in, record, c)) {
+                return false;
+            }
+            out.emplace_back(block, &record);
+        }
+        return in.consume(']');
     }
     static JsonValue write(const std::vector<T>& value, const FieldContext& c) {
         JsonArray out;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "client/serialization/field_codec.h"
+#include "client/serialization/structural_cursor.h"
 #include "util/errors.h"
 
 #include <simdjson.h>
 
 #include <bit>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -35,6 +37,8 @@ template <class Model> struct FieldDef {
     bool required = true;
     std::string_view expected; // JSON kind, for the message of a missing key
     void (*read)(Model&, simdjson::dom::element, const FieldContext&) = nullptr;
+    // Null when the field's kind has no direct reading: a record with it is read from its document.
+    bool (*readDirect)(Model&, StructuralCursor&, const FieldContext&) = nullptr;
     void (*clear)(Model&) = nullptr;
     void (*write)(const Model&, JsonObject&, const FieldContext&) = nullptr;
 
@@ -55,6 +59,22 @@ template <auto Member>
 void readOptional(ModelOf<Member>& model, simdjson::dom::element value, const FieldContext& c) {
     using Inner = typename TypeOf<Member>::value_type;
     FieldCodec<Inner>::read(value, (model.*Member).emplace(), c);
+}
+
+template <class T>
+concept ReadsDirect = requires(StructuralCursor& in, T& out, const FieldContext& c) {
+    { FieldCodec<T>::readDirect(in, out, c) } -> std::same_as<bool>;
+};
+
+template <auto Member>
+bool readRequiredDirect(ModelOf<Member>& model, StructuralCursor& in, const FieldContext& c) {
+    return FieldCodec<TypeOf<Member>>::readDirect(in, model.*Member, c);
+}
+
+template <auto Member>
+bool readOptionalDirect(ModelOf<Member>& model, StructuralCursor& in, const FieldContext& c) {
+    using Inner = typename TypeOf<Member>::value_type;
+    return FieldCodec<Inner>::readDirect(in, (model.*Member).emplace(), c);
 }
 
 template <auto Member> void clearMember(ModelOf<Member>& model) {
@@ -105,10 +125,16 @@ FieldDef<detail::ModelOf<Member>> field(std::string_view key, std::optional<Enum
         def.required = false;
         def.expected = FieldCodec<typename T::value_type>::expected;
         def.read = &detail::readOptional<Member>;
+        if constexpr (detail::ReadsDirect<typename T::value_type>) {
+            def.readDirect = &detail::readOptionalDirect<Member>;
+        }
         def.write = &detail::writeOptional<Member>;
     } else {
         def.expected = FieldCodec<T>::expected;
         def.read = &detail::readRequired<Member>;
+        if constexpr (detail::ReadsDirect<T>) {
+            def.readDirect = &detail::readRequiredDirect<Member>;
+        }
         def.write = &detail::writeRequired<Member>;
     }
     return def;
@@ -167,6 +193,54 @@ public:
         }
     }
 
+    // The same from a cursor at the object: true when it read it all exactly as read would, false
+    // (the model then half read) for anything read leaves to the document: a field without direct
+    // reading, a value a direct reading does not take, a missing required field, an unknown key
+    // whose value is no plain text, number or literal.
+    bool readDirect(Model& model, StructuralCursor& in) const {
+        if (!in.consume('{')) {
+            return false;
+        }
+        std::uint64_t present = 0;
+        if (!in.consume('}')) {
+            const std::size_t n = fields_.size();
+            std::size_t next = 0;
+            do {
+                std::string_view key;
+                if (!in.readKey(key)) {
+                    return false;
+                }
+                // Servers write keys in table order: the next field is tried before any search.
+                std::size_t index = next;
+                if (index >= n || !sameKey(fields_[index].context.key, key)) {
+                    index = find(key, next);
+                    if (index == npos) {
+                        // An escaped key may name a field once resolved: the document reader's.
+                        if (StructuralCursor::hasEscape(key) || !in.skipScalar()) {
+                            return false;
+                        }
+                        continue;
+                    }
+                }
+                next = index + 1;
+                const FieldDef<Model>& def = fields_[index];
+                const std::uint64_t bit = std::uint64_t{1} << index;
+                if (in.readNull()) {
+                    def.clear(model);
+                    present &= ~bit;
+                } else if (def.readDirect != nullptr && def.readDirect(model, in, def.context)) {
+                    present |= bit;
+                } else {
+                    return false;
+                }
+            } while (in.consume(','));
+            if (!in.consume('}')) {
+                return false;
+            }
+        }
+        return (requiredMask_ & ~present) == 0;
+    }
+
     JsonObject write(const Model& model) const {
         JsonObject out;
         out.reserve(fields_.size());
@@ -195,7 +269,7 @@ private:
     }
 
     // Keys are short: compare them in a few word loads rather than byte by byte or through a call.
-    static bool sameKey(std::string_view a, std::string_view b) {
+    [[gnu::always_inline]] static bool sameKey(std::string_view a, std::string_view b) {
         const std::size_t n = a.size();
         if (n != b.size()) {
             return false;

@@ -92,7 +92,7 @@ std::string_view trimmedEnd(std::string_view text, std::size_t from, std::size_t
 
 ListPieces::~ListPieces() = default;
 
-std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, simdjson::dom::parser& parser,
+std::unique_ptr<ListPieces> ListPieces::open(simdjson::dom::parser& splitter, simdjson::dom::parser& parser,
                                              std::string_view text, std::string_view key,
                                              std::string* owner) {
     // An element stands two levels deeper in the whole text (object, list): it may nest two
@@ -110,49 +110,34 @@ std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, si
                       simdjson::stage1_mode::regular) != simdjson::SUCCESS) {
         return nullptr;
     }
-    const Structurals s(text, stage1.structural_indexes.get(), stage1.n_structural_indexes);
-
     if (parser.max_depth() != pieceDepth &&
         parser.allocate(std::max<std::size_t>(parser.capacity(), 4096), pieceDepth) != simdjson::SUCCESS) {
         return nullptr;
     }
     std::unique_ptr<ListPieces> pieces(new ListPieces(splitter, parser));
     pieces->owner_ = owner;
-    std::size_t largest = 0;
-    std::size_t listBegin = 0;
-    std::size_t listEnd = 0;
+    pieces->text_ = text;
+    pieces->key_ = key;
+    pieces->count_ = stage1.n_structural_indexes;
+    const Structurals s(text, stage1.structural_indexes.get(), stage1.n_structural_indexes);
     if (s[0] != '{') {
         return nullptr;
     }
+    // The members before the list.
     std::uint32_t k = 1;
-    while (s[k] != '}') {
+    for (;;) {
+        if (s[k] == '}') {
+            return nullptr; // no list
+        }
         const std::optional<std::string_view> name = s.key(k);
         if (!name) {
             return nullptr;
         }
         k += 2;
-        if (*name != key) {
-            k = s.skipValue(k);
-        } else {
-            if (listEnd != 0 || s[k] != '[' || s[k + 1] == ']') {
-                return nullptr; // a second one, no list or an empty one: read whole
-            }
-            listBegin = s.position(k);
-            ++k;
-            for (;;) {
-                const std::uint32_t next = s.skipValue(k);
-                if (next == Structurals::npos || (s[next] != ',' && s[next] != ']')) {
-                    return nullptr;
-                }
-                pieces->elements_.push_back({trimmedEnd(text, s.position(k), s.position(next)), k, next});
-                largest = std::max(largest, pieces->elements_.back().text.size());
-                k = next + 1;
-                if (s[next] == ']') {
-                    listEnd = s.position(next) + 1;
-                    break;
-                }
-            }
+        if (*name == key) {
+            break;
         }
+        k = s.skipValue(k);
         if (k == Structurals::npos) {
             return nullptr;
         }
@@ -162,16 +147,77 @@ std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, si
             return nullptr;
         }
     }
-    if (listEnd == 0) {
+    if (s[k] != '[' || s[k + 1] == ']') {
+        return nullptr; // no list or an empty one: read whole
+    }
+    pieces->listBegin_ = s.position(k);
+    pieces->first_ = k + 1;
+    return pieces;
+}
+
+std::unique_ptr<ListPieces> ListPieces::find(simdjson::dom::parser& splitter, simdjson::dom::parser& parser,
+                                             std::string_view text, std::string_view key,
+                                             std::string* owner) {
+    std::unique_ptr<ListPieces> pieces = open(splitter, parser, text, key, owner);
+    if (!pieces || !pieces->splitFrom(pieces->first_)) {
         return nullptr;
+    }
+    return pieces;
+}
+
+bool ListPieces::splitFrom(std::uint32_t first) {
+    const Structurals s(text_, splitter_.implementation->structural_indexes.get(), count_);
+    std::size_t largest = 0;
+    elements_.clear();
+    std::uint32_t k = first;
+    for (;;) {
+        const std::uint32_t next = s.skipValue(k);
+        if (next == Structurals::npos || (s[next] != ',' && s[next] != ']')) {
+            return false;
+        }
+        elements_.push_back({trimmedEnd(text_, s.position(k), s.position(next)), k, next});
+        largest = std::max(largest, elements_.back().text.size());
+        k = next + 1;
+        if (s[next] == ']') {
+            break;
+        }
     }
     // The elements' documents are built in the piece parser's document, so it holds the largest.
-    if (parser.doc.capacity() < largest && parser.doc.allocate(largest) != simdjson::SUCCESS) {
-        return nullptr;
+    if (parser_.doc.capacity() < largest && parser_.doc.allocate(largest) != simdjson::SUCCESS) {
+        return false;
     }
-    pieces->rest_.reserve(text.size() - (listEnd - listBegin) + 2 + simdjson::SIMDJSON_PADDING);
-    pieces->rest_.append(text.substr(0, listBegin)).append("[]").append(text.substr(listEnd));
-    return pieces;
+    split_ = true;
+    return closeList(k - 1);
+}
+
+bool ListPieces::closeList(std::uint32_t closing) {
+    const Structurals s(text_, splitter_.implementation->structural_indexes.get(), count_);
+    // The members after the list; the list's key may not come again.
+    std::uint32_t k = closing + 1;
+    if (s[k] == ',') {
+        ++k;
+    } else if (s[k] != '}') {
+        return false;
+    }
+    while (s[k] != '}') {
+        const std::optional<std::string_view> name = s.key(k);
+        if (!name || *name == key_) {
+            return false; // a second one: read whole
+        }
+        k = s.skipValue(k + 2);
+        if (k == Structurals::npos) {
+            return false;
+        }
+        if (s[k] == ',') {
+            ++k;
+        } else if (s[k] != '}') {
+            return false;
+        }
+    }
+    const std::size_t listEnd = s.position(closing) + 1;
+    rest_.reserve(text_.size() - (listEnd - listBegin_) + 2 + simdjson::SIMDJSON_PADDING);
+    rest_.append(text_.substr(0, listBegin_)).append("[]").append(text_.substr(listEnd));
+    return true;
 }
 
 simdjson::dom::element ListPieces::parse(std::string_view piece, bool padded) {

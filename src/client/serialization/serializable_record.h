@@ -3,6 +3,7 @@
 #include "client/serialization/field_table.h"
 #include "client/serialization/json_read.h"
 #include "client/serialization/serializable_model.h"
+#include "client/serialization/structural_cursor.h"
 
 #include <simdjson.h>
 
@@ -30,6 +31,12 @@ public:
     // Reads a JSON object into a record made beforehand.
     static void readInto(Derived& record, simdjson::dom::element json, std::string_view key = {}) {
         Derived::fields().read(record, readJsonObject(json, key));
+    }
+
+    // Reads the object at the cursor into a record made beforehand, as readInto would; false for
+    // anything readInto would read otherwise or refuse (see FieldTable::readDirect).
+    static bool readDirectInto(Derived& record, StructuralCursor& in) {
+        return Derived::fields().readDirect(record, in);
     }
 };
 

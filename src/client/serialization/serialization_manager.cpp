@@ -122,8 +122,10 @@ std::optional<DecodedValue> SerializationManager::decodeInPieces(JsonText json, 
         text = std::string_view(scratch.buffer.data(), text.size());
         owner = nullptr; // the copy is kept for the next answer
     }
+    // A text released as it is read is split first; one that stays whole is split as it is read.
     const std::unique_ptr<ListPieces> pieces =
-        ListPieces::find(scratch.splitter, scratch.pieces, text, answer->key, owner);
+        owner != nullptr ? ListPieces::find(scratch.splitter, scratch.pieces, text, answer->key, owner)
+                         : ListPieces::open(scratch.splitter, scratch.pieces, text, answer->key);
     if (!pieces) {
         return std::nullopt;
     }

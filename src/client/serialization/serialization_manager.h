@@ -62,11 +62,12 @@ public:
 
 protected:
     // A record type whose answers can be long because of one list in it: the list's key and a
-    // reader of the record from those pieces (readRecordInPieces). Such an answer of
-    // longAnswerBytes or more is read one list element at a time (see ListPieces).
+    // reader of the record from those pieces (readRecordInPieces), which gives nothing when the text
+    // is to be read whole. Such an answer of longAnswerBytes or more is read one list element at a
+    // time (see ListPieces).
     struct LongAnswer {
         std::string_view key;
-        DecodedValue (*read)(ListPieces& pieces);
+        std::optional<DecodedValue> (*read)(ListPieces& pieces);
     };
     static constexpr std::size_t longAnswerBytes = std::size_t{1} << 20;
     // None in the base: no record type is known here.

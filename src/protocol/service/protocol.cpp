@@ -129,9 +129,12 @@ std::optional<SerializationManager::LongAnswer> Protocol::longAnswerOf(const Req
         return std::nullopt;
     }
     return LongAnswer{
-        "sessionLog", [](ListPieces& pieces) {
-            return DecodedValue(
-                readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(pieces, "sessionLog"));
+        "sessionLog", [](ListPieces& pieces) -> std::optional<DecodedValue> {
+            auto record = readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(pieces, "sessionLog");
+            if (!record) {
+                return std::nullopt;
+            }
+            return DecodedValue(std::move(record));
         }};
 }
 
