@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 
@@ -34,6 +35,18 @@ const std::string session =
 std::string q(std::string text) {
     std::replace(text.begin(), text.end(), '\'', '"');
     return text;
+}
+
+// An answer of three sessions whose middle one has one log entry with `members` (JSON, ' for ")
+// after its usual ones: the edges of reading an entry straight from the text.
+std::string withLogMembers(const std::string& members) {
+    const std::size_t logs = session.find("\"logs\":[") + 8;
+    const std::size_t messages = session.find("],\"messages\"");
+    const std::string entry = q("{'sessionLogId':17,'serverId':'default','time':'2024-03-05T14:07:09.251Z',"
+                                "'logLevel':2,'message':'m','order':0,") +
+                              q(members) + "}";
+    const std::string middle = session.substr(0, logs) + entry + session.substr(messages);
+    return q("{'sessionLog':[") + session + "," + middle + "," + session + "]}";
 }
 
 // The outcome of reading text: its records written back, or the error's kind and message.
@@ -110,6 +123,62 @@ private Q_SLOTS:
             << QString::fromStdString(q("{'sessionLog':[") + session + "]} ]") << true;
         QTest::newRow("texts and numbers for sessions")
             << QString::fromStdString(q("{'sessionLog':[ 'a' , 2.5e3 ,true]}")) << true;
+        // Edges of reading an entry straight from the text: each reads as the whole text does.
+        const char* const entryEdges[][2] = {
+            {"escapes", "'error':'\\' \\\\ \\/ \\b\\f\\n\\r\\t \\u00e9\\u00E9 \\u20ac \\ud83d\\ude00 \\u0000 end'"},
+            {"escaped stack trace", "'stackTrace':'#0 a (b:1:2)\\n#1 c (d:3:4)\\n'"},
+            {"lone high surrogate", "'error':'\\ud800 x'"},
+            {"high surrogate before a plain escape", "'error':'\\ud800\\n'"},
+            {"lone low surrogate", "'error':'\\udc00'"},
+            {"bad unicode digits", "'error':'\\u12g4'"},
+            {"unknown escape", "'error':'\\x41'"},
+            {"18 digits", "'id':999999999999999999"},
+            {"19 digits in range", "'id':9223372036854775807,'messageId':-9223372036854775808"},
+            {"19 digits beyond range", "'id':9223372036854775808"},
+            {"20 digits", "'id':12345678901234567890"},
+            {"leading zero", "'id':0123"},
+            {"negative zero", "'id':-0"},
+            {"real for a whole number", "'id':3.0"},
+            {"exponent for a whole number", "'id':1e2"},
+            {"text for a whole number", "'id':'3'"},
+            {"level beyond the names", "'logLevel':99"},
+            {"null optional", "'error':null,'stackTrace':null,'id':null"},
+            {"null required", "'serverId':null"},
+            {"null level", "'logLevel':null"},
+            {"unknown scalar keys", "'new':'x\\n','flag':true,'off':false,'none':null,'n':-1.5e3,'i':7"},
+            {"unknown object and list", "'new':{'a':[1,{'b':2}]},'list':[[],{}]"},
+            {"unknown key, deep", "'new':[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
+            {"unknown key with a broken value", "'new':tru"},
+            {"unknown key with a bad escape", "'new':'\\q'"},
+            {"repeated keys", "'message':'first','message':'second','order':5,'order':6"},
+            {"repeated key, null last", "'message':'first','message':null"},
+            {"keys out of order", "'order':9,'message':'early','id':4"},
+            {"escaped key in an entry", "'mess\\u0061ge':'x'"},
+            {"date with microseconds", "'time':'2024-03-05T14:07:09.251123Z'"},
+            {"date in another form", "'time':'2024-03-05 14:07:09+01:00'"},
+            {"bad date", "'time':'2024-02-30T14:07:09.251Z'"},
+        };
+        for (const auto& [name, members] : entryEdges) {
+            QTest::newRow(name) << QString::fromStdString(withLogMembers(members)) << true;
+        }
+        const std::string queryOf = session.substr(0, session.find("\"duration\":0.001"));
+        const char* const reals[] = {"0.1", "-0.0", "1E+2", "2.5e-3", "1e22", "1e23", "9007199254740993.0",
+                                     "123456789012345678901234567890.5", "1.7976931348623157e308", "1e308",
+                                     "1e999", "5e-324", "1e-400", "7", "-12345678901234567890", "1.", "01.5"};
+        for (const char* real : reals) {
+            QTest::newRow(qPrintable(QStringLiteral("query duration %1").arg(real)))
+                << QString::fromStdString(q("{'sessionLog':[") + session + "," + queryOf + "\"duration\":" + real +
+                                          session.substr(queryOf.size() + 16) + "]}")
+                << true;
+        }
+        QTest::newRow("refused session between good ones")
+            << QString::fromStdString(q("{'sessionLog':[") + session + q(",{'sessionLogEntry':{'serverId':7}},") +
+                                      session + "]}")
+            << true;
+        QTest::newRow("session read from its document between direct ones")
+            << QString::fromStdString(q("{'sessionLog':[") + session + q(",{'x':{'y':[1]},") + session.substr(1) +
+                                      "," + session + "]}")
+            << true;
         // Shapes read whole.
 
         QTest::newRow("escaped key") << QString::fromStdString(q("{'session\\u004cog':") + two + "}")
@@ -148,6 +217,30 @@ private Q_SLOTS:
                              *pieces, "sessionLog");
                      }),
                      wholeOutcome(text));
+        }
+    }
+
+    // Split as it is read (as a long answer that stays whole is): the records and errors of the
+    // whole text, or nothing for a shape that is read whole.
+    void piecesSplitAsReadReadAsTheWholeText_data() { piecesReadAsTheWholeText_data(); }
+    void piecesSplitAsReadReadAsTheWholeText() {
+        QFETCH(QString, json);
+        QFETCH(bool, inPieces);
+        const std::string text = json.toStdString();
+        simdjson::dom::parser splitter;
+        simdjson::dom::parser parser;
+        const simdjson::padded_string padded(text);
+        std::unique_ptr<ListPieces> pieces = ListPieces::open(splitter, parser, padded, "sessionLog");
+        const QString read = pieces ? outcome([&] {
+            const auto record =
+                readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(*pieces, "sessionLog");
+            return record ? record : throw std::runtime_error("read whole");
+        })
+                                    : QStringLiteral("not opened");
+        if (inPieces) {
+            QCOMPARE(read, wholeOutcome(text));
+        } else {
+            QVERIFY2(read == "not opened" || read.endsWith(" read whole"), qPrintable(read));
         }
     }
 
