@@ -40,8 +40,9 @@ std::string readInPieces(const simdjson::padded_string& text, bool split, bool d
         return "whole";
     }
     pieces->setReadsDirect(direct);
-    return outcome(
-        [&] { return readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(*pieces, "sessionLog"); });
+    return outcome([&] {
+        return readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(*pieces, "sessionLog");
+    });
 }
 
 } // namespace

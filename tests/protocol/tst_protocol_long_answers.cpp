@@ -125,7 +125,8 @@ private Q_SLOTS:
             << QString::fromStdString(q("{'sessionLog':[ 'a' , 2.5e3 ,true]}")) << true;
         // Edges of reading an entry straight from the text: each reads as the whole text does.
         const char* const entryEdges[][2] = {
-            {"escapes", "'error':'\\' \\\\ \\/ \\b\\f\\n\\r\\t \\u00e9\\u00E9 \\u20ac \\ud83d\\ude00 \\u0000 end'"},
+            {"escapes",
+             "'error':'\\' \\\\ \\/ \\b\\f\\n\\r\\t \\u00e9\\u00E9 \\u20ac \\ud83d\\ude00 \\u0000 end'"},
             {"escaped stack trace", "'stackTrace':'#0 a (b:1:2)\\n#1 c (d:3:4)\\n'"},
             {"lone high surrogate", "'error':'\\ud800 x'"},
             {"high surrogate before a plain escape", "'error':'\\ud800\\n'"},
@@ -162,22 +163,36 @@ private Q_SLOTS:
             QTest::newRow(name) << QString::fromStdString(withLogMembers(members)) << true;
         }
         const std::string queryOf = session.substr(0, session.find("\"duration\":0.001"));
-        const char* const reals[] = {"0.1", "-0.0", "1E+2", "2.5e-3", "1e22", "1e23", "9007199254740993.0",
-                                     "123456789012345678901234567890.5", "1.7976931348623157e308", "1e308",
-                                     "1e999", "5e-324", "1e-400", "7", "-12345678901234567890", "1.", "01.5"};
+        const char* const reals[] = {"0.1",
+                                     "-0.0",
+                                     "1E+2",
+                                     "2.5e-3",
+                                     "1e22",
+                                     "1e23",
+                                     "9007199254740993.0",
+                                     "123456789012345678901234567890.5",
+                                     "1.7976931348623157e308",
+                                     "1e308",
+                                     "1e999",
+                                     "5e-324",
+                                     "1e-400",
+                                     "7",
+                                     "-12345678901234567890",
+                                     "1.",
+                                     "01.5"};
         for (const char* real : reals) {
             QTest::newRow(qPrintable(QStringLiteral("query duration %1").arg(real)))
-                << QString::fromStdString(q("{'sessionLog':[") + session + "," + queryOf + "\"duration\":" + real +
-                                          session.substr(queryOf.size() + 16) + "]}")
+                << QString::fromStdString(q("{'sessionLog':[") + session + "," + queryOf +
+                                          "\"duration\":" + real + session.substr(queryOf.size() + 16) + "]}")
                 << true;
         }
         QTest::newRow("refused session between good ones")
-            << QString::fromStdString(q("{'sessionLog':[") + session + q(",{'sessionLogEntry':{'serverId':7}},") +
-                                      session + "]}")
+            << QString::fromStdString(q("{'sessionLog':[") + session +
+                                      q(",{'sessionLogEntry':{'serverId':7}},") + session + "]}")
             << true;
         QTest::newRow("session read from its document between direct ones")
-            << QString::fromStdString(q("{'sessionLog':[") + session + q(",{'x':{'y':[1]},") + session.substr(1) +
-                                      "," + session + "]}")
+            << QString::fromStdString(q("{'sessionLog':[") + session + q(",{'x':{'y':[1]},") +
+                                      session.substr(1) + "," + session + "]}")
             << true;
         // Shapes read whole.
 

@@ -237,7 +237,8 @@ public:
 template <class R> class RecordArena final : public RecordArenaBase {
 public:
     static constexpr std::size_t firstBlock = 16;
-    static constexpr std::size_t largestBlock = std::max<std::size_t>(firstBlock, (std::size_t{64} << 10) / sizeof(R));
+    static constexpr std::size_t largestBlock =
+        std::max<std::size_t>(firstBlock, (std::size_t{64} << 10) / sizeof(R));
 
     R& emplace() {
         if (!block_ || block_->full()) {

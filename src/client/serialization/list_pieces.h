@@ -62,7 +62,8 @@ public:
     // after an element read must be ',' or ']').
     std::uint32_t firstElement() const { return first_; }
     StructuralCursor cursorFrom(std::uint32_t first) const {
-        return StructuralCursor(text_.data(), splitter_.implementation->structural_indexes.get(), first, count_);
+        return StructuralCursor(text_.data(), splitter_.implementation->structural_indexes.get(), first,
+                                count_);
     }
     char structural(std::uint32_t k) const {
         return k < count_ ? text_[splitter_.implementation->structural_indexes[k]] : '\0';
@@ -114,9 +115,9 @@ private:
 
     std::string_view text_;
     std::string_view key_;
-    std::uint32_t count_ = 0;    // structurals of the text
-    std::uint32_t first_ = 0;    // the list's first element
-    std::size_t listBegin_ = 0;  // the list's opening bracket in the text
+    std::uint32_t count_ = 0;   // structurals of the text
+    std::uint32_t first_ = 0;   // the list's first element
+    std::size_t listBegin_ = 0; // the list's opening bracket in the text
     bool split_ = false;
     bool readsDirect_ = true;
     std::string* owner_ = nullptr;
@@ -138,7 +139,9 @@ std::shared_ptr<Record> readRecordInPieces(ListPieces& pieces, std::string_view 
     using Pointer = typename List::value_type;
     using Element = typename Pointer::element_type;
     auto record = std::make_shared<Record>();
-    const auto readRest = [&] { pieces.readRest([&](simdjson::dom::element root) { Record::readInto(*record, root); }); };
+    const auto readRest = [&] {
+        pieces.readRest([&](simdjson::dom::element root) { Record::readInto(*record, root); });
+    };
     List list;
     RecordArenas arenas;
     detail::RecordArena<Element>& elements = arenas.of<Element>();

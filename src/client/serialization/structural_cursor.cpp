@@ -1,8 +1,8 @@
 #include "client/serialization/structural_cursor.h"
 
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace corvane {

@@ -126,7 +126,8 @@ private:
     static std::size_t firstBackslash(std::string_view text) {
         if (text.size() >= 32) {
             const void* at = std::memchr(text.data(), '\\', text.size());
-            return at == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+            return at == nullptr ? npos
+                                 : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
         }
         constexpr std::uint64_t ones = 0x0101010101010101;
         constexpr std::uint64_t highs = 0x8080808080808080;

@@ -124,18 +124,23 @@ DecodedValue Protocol::deserializeByClassName(const ClassNameEnvelope& envelope)
     return SerializationManager::deserializeByClassName(envelope);
 }
 
+namespace {
+
+std::optional<DecodedValue> readSessionLogInPieces(ListPieces& pieces) {
+    auto record = readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(pieces, "sessionLog");
+    if (!record) {
+        return std::nullopt; // read whole
+    }
+    return DecodedValue(std::move(record));
+}
+
+} // namespace
+
 std::optional<SerializationManager::LongAnswer> Protocol::longAnswerOf(const RequestedType& type) const {
     if (type.name() != SessionLogResult::className || !type.arguments().empty()) {
         return std::nullopt;
     }
-    return LongAnswer{
-        "sessionLog", [](ListPieces& pieces) -> std::optional<DecodedValue> {
-            auto record = readRecordInPieces<SessionLogResult, &SessionLogResult::sessionLog>(pieces, "sessionLog");
-            if (!record) {
-                return std::nullopt;
-            }
-            return DecodedValue(std::move(record));
-        }};
+    return LongAnswer{"sessionLog", &readSessionLogInPieces};
 }
 
 } // namespace corvane::service
