@@ -3,6 +3,7 @@
 #include "theme/desktop_colors.h"
 #include "theme/theme.h"
 
+#include <QCommonStyle>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -27,6 +28,15 @@ void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
             painter->restore();
         }
         return;
+    }
+    if (element == PE_PanelItemViewItem || element == PE_PanelItemViewRow) {
+        // Every cell of a list draws these two panels, which Fusion leaves to the common style:
+        // asked there directly, they skip the frame colours Fusion works out (through HSV) before
+        // any element, and the outline below, which they do not have.
+        if (const auto* common = qobject_cast<const QCommonStyle*>(baseStyle())) {
+            common->QCommonStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     // A control showing focus keeps Fusion's highlighted frame (text fields whenever they have focus,
