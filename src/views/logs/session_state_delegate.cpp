@@ -70,8 +70,7 @@ void SessionStateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 }
 
 const QPixmap& SessionStateDelegate::icon(Icons::Kind kind, const QColor& color, qreal dpr, int size) const {
-    const QString key = QString::number(int(kind)) + u'/' + QString::number(color.rgba()) + u'/' +
-                        QString::number(dpr) + u'/' + QString::number(size);
+    const IconKey key{kind, color.rgba(), dpr, size};
     auto it = icons_.find(key);
     if (it == icons_.end()) {
         it = icons_.insert(key, Icons::pixmap(kind, color, size, dpr));

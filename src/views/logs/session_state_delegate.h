@@ -23,7 +23,19 @@ private:
     const QPixmap& icon(Icons::Kind kind, const QColor& color, qreal dpr,
                         int size = SessionStateIndicator::kMarkSize) const;
 
-    mutable QHash<QString, QPixmap> icons_;
+    // Which pixmap: compared as numbers, without writing them out as text for every mark drawn.
+    struct IconKey {
+        Icons::Kind kind;
+        QRgb color;
+        qreal dpr;
+        int size;
+        bool operator==(const IconKey&) const = default;
+    };
+    friend size_t qHash(const IconKey& key, size_t seed) noexcept {
+        return qHashMulti(seed, int(key.kind), key.color, key.dpr, key.size);
+    }
+
+    mutable QHash<IconKey, QPixmap> icons_;
 };
 
 } // namespace corvane
