@@ -262,10 +262,13 @@ private Q_SLOTS:
     // A long answer handed over (as the client hands it) is read in pieces, its text released as it
     // goes, with the records of the whole text.
     void longAnswerHandedOverIsReadInPieces() {
+        // Now and then a session read from its document, after text and structurals before it
+        // were released.
+        const std::string fromDocument = q("{'x':{'y':[1]},") + session.substr(1);
         std::string list = "[";
         std::string text;
         for (int i = 0; text.size() < 3 * (std::size_t{1} << 20); ++i) {
-            list += (i > 0 ? "," : "") + session;
+            list += (i > 0 ? "," : "") + (i % 50 == 49 ? fromDocument : session);
             if (i % 64 == 0) {
                 text = q("{'sessionLog':") + list + "]}";
             }

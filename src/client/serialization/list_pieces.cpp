@@ -80,6 +80,27 @@ private:
     std::uint32_t count_;
 };
 
+// Hands the whole pages of [base + released, base + upTo) back to the system (they read as zeros
+// from then on and cost no memory) once there are enough of them to be worth a call; released
+// becomes the end of what has been handed back. Pages outside the range, where the allocator keeps
+// its own bookkeeping, are left alone.
+void releasePages(const void* base, std::size_t& released, std::size_t upTo) {
+#if defined(__linux__)
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(base);
+    const auto from = (start + released + page - 1) / page * page;
+    const auto to = (start + upTo) / page * page;
+    if (to > from + 16 * page) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        released = to - start;
+    }
+#else
+    (void)base;
+    (void)released;
+    (void)upTo;
+#endif
+}
+
 // The text between two positions without the white space at its end.
 std::string_view trimmedEnd(std::string_view text, std::size_t from, std::size_t to) {
     while (to > from && isJsonSpace(text[to - 1])) {
@@ -240,25 +261,17 @@ simdjson::dom::element ListPieces::parseElement(const Element& element) {
     return parse(element.text, true);
 }
 
-void ListPieces::release(std::string_view readUpTo) {
-#if defined(__linux__)
+void ListPieces::release(const Element& readUpTo) {
     if (owner_ == nullptr) {
         return;
     }
-    // Whole pages inside the owner's text only: the allocator's own bookkeeping before and after it
-    // is left alone. The pages read as zeros from now on and cost no memory.
-    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto base = reinterpret_cast<std::uintptr_t>(owner_->data());
-    const auto from = (base + released_ + page - 1) / page * page;
-    const auto upTo = base + static_cast<std::uintptr_t>(readUpTo.data() + readUpTo.size() - owner_->data());
-    const auto to = upTo / page * page;
-    if (to > from + 16 * page) {
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-        released_ = to - base;
-    }
-#else
-    (void)readUpTo;
-#endif
+    const std::string_view text = readUpTo.text;
+    releasePages(owner_->data(), released_,
+                 static_cast<std::size_t>(text.data() + text.size() - owner_->data()));
+    // The structurals of a long answer take most of its size again. They are the splitter's, kept
+    // for the next answer, which then faults in again the pages it writes.
+    const std::uint32_t* structurals = splitter_.implementation->structural_indexes.get();
+    releasePages(structurals, releasedStructurals_, (readUpTo.next - 1) * sizeof(std::uint32_t));
 }
 
 } // namespace corvane

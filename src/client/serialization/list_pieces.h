@@ -82,7 +82,7 @@ public:
                                 elements_[index].first, elements_[index].next);
     }
     std::uint32_t end(std::size_t index) const { return elements_[index].next; }
-    void released(std::size_t index) { release(elements_[index].text); }
+    void released(std::size_t index) { release(elements_[index]); }
 
     // Whether elements are read straight from the text first (on unless turned off: off, every
     // element is read from its document, the reference the direct reading is compared with).
@@ -92,7 +92,7 @@ public:
     // Hands read the root of element `index`; the text up to its end is released first.
     template <class F> void readElement(std::size_t index, F&& read) {
         const simdjson::dom::element root = parseElement(elements_[index]);
-        release(elements_[index].text);
+        release(elements_[index]);
         read(root);
     }
 
@@ -111,7 +111,9 @@ private:
 
     simdjson::dom::element parse(std::string_view piece, bool padded);
     simdjson::dom::element parseElement(const Element& element);
-    void release(std::string_view readUpTo);
+    // With an owner: the text up to the element's end and the splitter's structurals before the
+    // element's last, which nothing reads again.
+    void release(const Element& readUpTo);
 
     std::string_view text_;
     std::string_view key_;
@@ -121,7 +123,8 @@ private:
     bool split_ = false;
     bool readsDirect_ = true;
     std::string* owner_ = nullptr;
-    std::size_t released_ = 0;
+    std::size_t released_ = 0;            // bytes of the owner's text
+    std::size_t releasedStructurals_ = 0; // bytes of the splitter's structurals
     std::string rest_;
     std::vector<Element> elements_;
     simdjson::dom::parser& splitter_;
