@@ -72,8 +72,6 @@ SessionLogProperties::SessionLogProperties(AppState& state, std::shared_ptr<Sess
     layout->addLayout(pages_);
     emptyPage_ = buildEmpty();
     pages_->addWidget(emptyPage_);
-    sessionPage_ = buildSession();
-    pages_->addWidget(sessionPage_);
     pages_->setCurrentWidget(emptyPage_);
     restyle();
     setSession(std::move(session));
@@ -221,13 +219,22 @@ void SessionLogProperties::setSession(std::shared_ptr<SessionLogInfo> session) {
     session_ = std::move(session);
     if (!session_) {
         // Let go of the last session's records; the page shows none.
-        timeline_->setSession(nullptr);
-        logEntries_->setSession(nullptr);
-        queries_->entries()->setItems({});
+        if (sessionPage_) {
+            timeline_->setSession(nullptr);
+            logEntries_->setSession(nullptr);
+            queries_->entries()->setItems({});
+        }
         showError();
         showRepeatedFlags();
         pages_->setCurrentWidget(emptyPage_);
         return;
+    }
+    if (!sessionPage_) {
+        // Built for the first session shown: the page opens with nothing chosen, and the sessions
+        // are on screen sooner without it.
+        sessionPage_ = buildSession();
+        pages_->addWidget(sessionPage_);
+        restyle();
     }
     const SessionLogEntry& entry = *session_->sessionLogEntry;
     idText_->setFullText(entry.id ? QString::number(*entry.id) : QString());
@@ -360,6 +367,9 @@ SessionTimelineView* SessionLogProperties::timeline() const {
 
 void SessionLogProperties::setSearch(const SearchQuery& query) {
     search_ = query;
+    if (!sessionPage_) {
+        return; // taken up with the first session
+    }
     if (EntryListView* list = logEntries_->list()) {
         list->setSearch(query);
     }
@@ -400,6 +410,9 @@ void SessionLogProperties::restyle() {
     // In the red of the table's mark, which they explain.
     const QColor red = DesktopColors::of(Theme::appearanceOf(palette())).red.text;
     for (QPushButton* line : {failedMessagesLine_, failedQueriesLine_}) {
+        if (!line) {
+            continue;
+        }
         QPalette colours = line->palette();
         colours.setColor(QPalette::ButtonText, red);
         line->setPalette(colours);

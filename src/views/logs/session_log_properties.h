@@ -28,7 +28,8 @@ class SessionTimelineView;
 // The inspector beside the session table: the chosen session (its identity, its error, its
 // timeline, its log entries and its queries), or "Nothing selected". 400 wide at first (the user may
 // widen or narrow it down to 300), with a divider along its left edge.
-// Made once by the page and given each chosen session: its lists and labels are updated in place.
+// Made once by the page and given each chosen session: its lists and labels are updated in place
+// (they are built for the first one).
 class SessionLogProperties : public QWidget {
     Q_OBJECT
 public:
