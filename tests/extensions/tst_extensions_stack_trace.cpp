@@ -159,6 +159,11 @@ private Q_SLOTS:
         QTest::newRow("no number") << "# f (a.dart)" << QStringList{"unparsed|# f (a.dart)"};
         QTest::newRow("trailing space")
             << "#0 f (a.dart) \n#1 g (b.dart)" << QStringList{"unparsed|#0 f (a.dart) ", "b.dart|-|-|g"};
+        QTest::newRow("white space ends only the last line of a trace")
+            << "#0 f (a.dart) \n\n#1 g (b.dart)  \n\t\n"
+            << QStringList{"unparsed|#0 f (a.dart) ", "b.dart|-|-|g"};
+        QTest::newRow("a line of white space inside a trace")
+            << "#0 f (a.dart)\n \n#1 g (b.dart)" << QStringList{"a.dart|-|-|f", "unparsed| ", "b.dart|-|-|g"};
         QTest::newRow("windows line endings") << "#0 f (a.dart)\r\n#1 g (b.dart)\r\n"
                                               << QStringList{"a.dart|-|-|f", "b.dart|-|-|g"};
         QTest::newRow("line number too large")
@@ -380,6 +385,8 @@ private Q_SLOTS:
         QTest::newRow("parts of different forms")
             << "    at f (https://shop.example/app.js:1:1)\n" + gap + "\nf@https://shop.example/b.js:2:2"
             << QStringList{"https://shop.example/app.js|1|1|f", "https://shop.example/b.js|2|2|f"};
+        QTest::newRow("white space before a gap ends the part")
+            << "#0 f (a.dart) \n \n" + gap + "\n#1 g (b.dart)" << QStringList{"a.dart|-|-|f", "b.dart|-|-|g"};
         QTest::newRow("gap text inside a line does not split")
             << "#0 f (dart:core/a.dart:1)" + gap + "x"
             << QStringList{"unparsed|#0 f (dart:core/a.dart:1)" + gap + "x"};
