@@ -13,6 +13,20 @@ namespace corvane {
 CorvaneStyle::CorvaneStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+namespace {
+
+// The keyboard's place on any focused control: an accent ring just inside the option's rectangle.
+void drawAccentRing(const QStyleOption& option, QPainter& painter) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(DesktopColors::of(Theme::appearanceOf(option.palette)).accent.text, 1.5));
+    painter.drawRoundedRect(QRectF(option.rect).adjusted(0.75, 0.75, -0.75, -0.75), 2.0, 2.0);
+    painter.restore();
+}
+
+} // namespace
+
 void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     if (element == PE_FrameFocusRect) {
@@ -20,12 +34,7 @@ void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         // colour: the keyboard's place is an accent ring instead (shown, as Fusion's, once focus
         // has moved by keyboard).
         if (option->state & State_KeyboardFocusChange) {
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing, true);
-            painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(DesktopColors::of(Theme::appearanceOf(option->palette)).accent.text, 1.5));
-            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.75, 0.75, -0.75, -0.75), 2.0, 2.0);
-            painter->restore();
+            drawAccentRing(*option, *painter);
         }
         return;
     }
@@ -48,12 +57,7 @@ void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         // Fusion only tints the outline of a focused button: the accent ring of every focused control.
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         if (!button || !(button->features & QStyleOptionButton::Flat)) {
-            painter->save();
-            painter->setRenderHint(QPainter::Antialiasing, true);
-            painter->setBrush(Qt::NoBrush);
-            painter->setPen(QPen(DesktopColors::of(Theme::appearanceOf(option->palette)).accent.text, 1.5));
-            painter->drawRoundedRect(QRectF(option->rect).adjusted(0.75, 0.75, -0.75, -0.75), 2.0, 2.0);
-            painter->restore();
+            drawAccentRing(*option, *painter);
         }
     }
     if (showsFocus || !(option->state & State_Enabled)) {
