@@ -2,7 +2,10 @@
 
 #include "theme/theme.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 
 namespace corvane {
@@ -14,6 +17,14 @@ ChartBorder::ChartBorder(QWidget* child, QWidget* parent)
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSpacing(0);
     layout->addWidget(child_);
+    child_->installEventFilter(this);
+}
+
+bool ChartBorder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == child_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChartBorder::paintEvent(QPaintEvent* /*event*/) {
@@ -22,6 +33,13 @@ void ChartBorder::paintEvent(QPaintEvent* /*event*/) {
     p.setPen(QPen(Theme::divider(palette()), 1));
     p.setBrush(palette().color(QPalette::Base));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    if (child_->hasFocus()) {
+        // The whole box is the chart's place: the ring goes round the frame, not round the bars.
+        QStyleOptionFocusRect ring;
+        ring.initFrom(child_);
+        ring.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &p, this);
+    }
 }
 
 } // namespace corvane

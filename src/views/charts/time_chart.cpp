@@ -6,9 +6,15 @@
 #include "theme/theme.h"
 #include "views/charts/chart_cursor.h"
 #include "views/charts/time_chart_legend.h"
+#include "views/common/accessible_factory.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,6 +31,39 @@ QFont smaller(const QFont& base, qreal by) {
 
 // The popup's shadow reaches this far around its box.
 constexpr int kShadow = 4;
+
+// Read as a chart by its title, with the cursor's read-out (or the span and latest value) as its
+// description. Decrease and Increase move the cursor a step as Left and Right do.
+class TimeChartAccessible : public QAccessibleWidget {
+public:
+    explicit TimeChartAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Chart) {}
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << decreaseAction() << increaseAction();
+    }
+
+    void doAction(const QString& name) override {
+        auto* chart = static_cast<TimeChart*>(widget());
+        if (name == decreaseAction()) {
+            chart->moveCursor(TimeChartStepMove::previous);
+        } else if (name == increaseAction()) {
+            chart->moveCursor(TimeChartStepMove::next);
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == decreaseAction()) {
+            return {QKeySequence(Qt::Key_Left).toString(QKeySequence::NativeText)};
+        }
+        if (name == increaseAction()) {
+            return {QKeySequence(Qt::Key_Right).toString(QKeySequence::NativeText)};
+        }
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+};
 
 } // namespace
 
@@ -75,7 +114,10 @@ TimeChart::TimeChart(Content content, TimeChartLegend* legend, QWidget* parent)
     , content_(std::move(content))
     , legend_(legend)
     , ownCursor_(new ChartCursor(this)) {
+    useAccessibleInterface<TimeChart, TimeChartAccessible>();
     setMouseTracking(true);
+    // Reached by Tab and F6; a click stays a hover or the start of a drag, as it always was.
+    setFocusPolicy(Qt::TabFocus);
     setSharedCursor(ownCursor_);
     setMinimumHeight(48 + 16 + 8);
     if (legend_ != nullptr) {
@@ -83,7 +125,8 @@ TimeChart::TimeChart(Content content, TimeChartLegend* legend, QWidget* parent)
     }
     scaleText_ = formatValue(content_.maxValue);
     setAccessibleName(content_.title);
-    setAccessibleDescription(describe());
+    summary_ = describe();
+    setAccessibleDescription(summary_);
     restyle();
 }
 
@@ -203,10 +246,7 @@ void TimeChart::mouseReleaseEvent(QMouseEvent* event) {
         selection_.reset();
         update();
         if (chosen) {
-            const TimeChartSpan& span = content_.span;
-            Q_EMIT rangeSelected(
-                addMinutes(span.start, static_cast<std::int64_t>(chosen->first) * span.granularity),
-                addMinutes(span.start, static_cast<std::int64_t>(chosen->last + 1) * span.granularity));
+            chooseSteps(*chosen);
         }
         event->accept();
         return;
@@ -218,9 +258,8 @@ void TimeChart::mouseMoveEvent(QMouseEvent* event) {
     if (dragFrom_ && (event->buttons() & Qt::LeftButton)) {
         const double x = event->position().x() - box_.area.left();
         if (selection_ || std::abs(x - *dragFrom_) >= kTimeChartDragThreshold) {
-            const auto n = static_cast<std::size_t>(
-                chartStepCount(content_.span.start, content_.span.end, content_.span.granularity));
-            selection_ = timeChartSelection(*dragFrom_, x, geometry_.stepSize, n, box_.area.height());
+            selection_ =
+                timeChartSelection(*dragFrom_, x, geometry_.stepSize, stepCount(), box_.area.height());
             update();
         }
     }
@@ -272,9 +311,132 @@ void TimeChart::hoverAt(QPointF pos) {
     if (!index || (hovered_ && *hovered_ == steps.positions[*index])) {
         return;
     }
+    showStep(*index);
+}
+
+void TimeChart::showStep(std::size_t index) {
     // Through the cursor, so that every chart sharing it (this one too) shows the step.
     cursor_->setTime(
-        addMinutes(content_.span.start, static_cast<std::int64_t>(*index) * content_.span.granularity));
+        addMinutes(content_.span.start, static_cast<std::int64_t>(index) * content_.span.granularity));
+}
+
+void TimeChart::chooseSteps(const TimeChartSelection& steps) {
+    const TimeChartSpan& span = content_.span;
+    Q_EMIT rangeSelected(
+        addMinutes(span.start, static_cast<std::int64_t>(steps.first) * span.granularity),
+        addMinutes(span.start, static_cast<std::int64_t>(steps.last + 1) * span.granularity));
+}
+
+std::size_t TimeChart::stepCount() const {
+    const std::int64_t n = chartStepCount(content_.span.start, content_.span.end, content_.span.granularity);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+void TimeChart::moveCursor(TimeChartStepMove move) {
+    if (const std::optional<std::size_t> to = timeChartMovedStep(
+            hoveredIndex_, move, stepCount(), timeChartPageSteps(content_.span.granularity))) {
+        showStep(*to);
+    }
+}
+
+void TimeChart::zoomIn() {
+    const std::size_t n = stepCount();
+    const std::optional<TimeChartSelection> steps =
+        timeChartZoomInSelection(hoveredIndex_.value_or(n / 2), n, geometry_.stepSize, box_.area.height());
+    if (steps) {
+        chooseSteps(*steps);
+    }
+}
+
+bool TimeChart::event(QEvent* event) {
+    // Esc hides a cursor the chart shows before it means anything to the page (the page's Esc leaves
+    // a zoomed range).
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && hoveredIndex_) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TimeChart::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // + and = share a key, and + is shifted on most layouts.
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool shifted = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
+    std::optional<TimeChartStepMove> move;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        move = TimeChartStepMove::previous;
+        break;
+    case Qt::Key_Right:
+        move = TimeChartStepMove::next;
+        break;
+    case Qt::Key_PageUp:
+        move = TimeChartStepMove::earlierPage;
+        break;
+    case Qt::Key_PageDown:
+        move = TimeChartStepMove::laterPage;
+        break;
+    case Qt::Key_Home:
+        move = TimeChartStepMove::first;
+        break;
+    case Qt::Key_End:
+        move = TimeChartStepMove::last;
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (shifted) {
+            zoomIn();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Minus:
+        if (shifted) {
+            Q_EMIT zoomOutRequested();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_0:
+    case Qt::Key_Backspace:
+        if (plain) {
+            Q_EMIT fullRangeRequested();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (plain && hoveredIndex_) {
+            cursor_->setTime(std::nullopt);
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (move && plain) {
+        moveCursor(*move);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TimeChart::focusOutEvent(QFocusEvent* event) {
+    // The keyboard's cursor goes with the keyboard, as the pointer's goes when it leaves; it stays
+    // when the keyboard moves on to a chart showing the same cursor (the tile's next chart reads the
+    // same moment), under a pointer that rests on the chart, and behind a menu.
+    const auto* next = qobject_cast<const TimeChart*>(QApplication::focusWidget());
+    const bool sameCursor = next != nullptr && next->sharedCursor() == cursor_;
+    if (!sameCursor && !pointerInArea_ && event->reason() != Qt::PopupFocusReason) {
+        cursor_->setTime(std::nullopt);
+    }
+    QWidget::focusOutEvent(event);
 }
 
 void TimeChart::clearHover() {
@@ -307,6 +469,15 @@ void TimeChart::followCursor() {
     }
     hovered_ = position;
     hoveredTime_ = index ? time : std::nullopt;
+    hoveredIndex_ = index;
+    if (index) {
+        readOut_ = (position->value ? formatValue(*position->value) : QStringLiteral("No value")) +
+                   QStringLiteral(", ") + timeChartStepSpanLabel(*time, content_.span.granularity);
+    } else {
+        readOut_.clear();
+    }
+    // A screen reader hears the step the cursor moved to as the focused chart's new description.
+    setAccessibleDescription(index ? readOut_ : summary_);
     updatePopup();
     update();
 }
@@ -321,8 +492,7 @@ void TimeChart::updatePopup() {
     if (!popup_) {
         popup_ = new ValuePopup(this);
     }
-    popup_->text = formatValue(*hovered_->value) + QStringLiteral(", ") +
-                   timeChartStepSpanLabel(*hoveredTime_, content_.span.granularity);
+    popup_->text = readOut_;
     const QFontMetricsF metrics(popup_->font());
     const QSizeF textSize(metrics.horizontalAdvance(popup_->text), metrics.height());
     const QRectF box = timeChartPopupRect(hovered_->x, textSize).translated(box_.area.topLeft());

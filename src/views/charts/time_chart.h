@@ -20,7 +20,10 @@ class TimeChartLegend;
 
 // A titled bar chart of values over a fixed span of equal steps, with a legend, the top-of-scale
 // label, UTC time labels and a hover read-out (a marker and a popup with the step's value). Given
-// everything at construction; a new span or new data makes a new chart.
+// everything at construction; a new span or new data makes a new chart. The keyboard moves the same
+// cursor the pointer does (Left, Right, PageUp, PageDown, Home, End; Esc hides it) and zooms (+
+// around the cursor, - out, 0 or Backspace back to the full range); a screen reader hears the
+// read-out as the chart's description.
 class TimeChart : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +53,13 @@ public:
     QRectF drawingArea() const { return box_.area; }
     const TimeChartGeometry& chartGeometry() const { return geometry_; }
     const std::optional<TimeChartPosition>& hoveredPosition() const { return hovered_; }
+    // The index of the step the cursor is on, when it is on one of this chart's steps.
+    std::optional<std::size_t> cursorStep() const { return hoveredIndex_; }
+    // Moves the cursor as the keys do, through the shared cursor.
+    void moveCursor(TimeChartStepMove move);
+    // The steps around the cursor (the middle without one) that zooming in keeps, as a drag over them
+    // would choose them.
+    void zoomIn();
     // The steps being dragged across, while a drag lasts.
     const std::optional<TimeChartSelection>& selection() const { return selection_; }
     // The value popup while a step with a value is hovered, else null. It is a window of its own
@@ -60,8 +70,14 @@ public:
 Q_SIGNALS:
     // A drag across the chart chose the steps from start (inclusive) to end (exclusive).
     void rangeSelected(corvane::DateTime start, corvane::DateTime end);
+    // The keys asked for a range twice as long (-), or for the full range the zoom started from (0).
+    void zoomOutRequested();
+    void fullRangeRequested();
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -79,6 +95,9 @@ private:
     void relayout();
     void restyle();
     void hoverAt(QPointF pos);
+    void showStep(std::size_t index);
+    void chooseSteps(const TimeChartSelection& steps);
+    std::size_t stepCount() const;
     void clearHover();
     void followCursor();
     void updatePopup();
@@ -91,6 +110,9 @@ private:
     QString scaleText_;
     std::optional<TimeChartPosition> hovered_;
     std::optional<DateTime> hoveredTime_;
+    std::optional<std::size_t> hoveredIndex_;
+    QString readOut_; // what the cursor's step reads: the popup's text, or that it has no value
+    QString summary_; // what the chart reads without a cursor: its span and latest value
     bool pointerInArea_ = false;
     std::optional<double> dragFrom_; // x in the drawing area where the left button went down
     std::optional<TimeChartSelection> selection_;

@@ -186,6 +186,61 @@ std::optional<TimeChartSelection> timeChartSelection(double x0, double x1, doubl
     return selection;
 }
 
+std::optional<std::size_t> timeChartMovedStep(std::optional<std::size_t> from, TimeChartStepMove move,
+                                              std::size_t stepCount, std::size_t pageSteps) {
+    if (stepCount == 0) {
+        return std::nullopt;
+    }
+    const std::size_t last = stepCount - 1;
+    if (!from || *from > last) {
+        const bool fromEnd = move == TimeChartStepMove::previous || move == TimeChartStepMove::earlierPage ||
+                             move == TimeChartStepMove::last;
+        return fromEnd ? last : 0;
+    }
+    const std::size_t page = std::max<std::size_t>(1, pageSteps);
+    switch (move) {
+    case TimeChartStepMove::previous:
+        return *from > 0 ? *from - 1 : 0;
+    case TimeChartStepMove::next:
+        return std::min(last, *from + 1);
+    case TimeChartStepMove::earlierPage:
+        return *from > page ? *from - page : 0;
+    case TimeChartStepMove::laterPage:
+        return last - *from > page ? *from + page : last;
+    case TimeChartStepMove::first:
+        return 0;
+    case TimeChartStepMove::last:
+        return last;
+    }
+    return from;
+}
+
+std::size_t timeChartPageSteps(int granularity) {
+    switch (granularity) {
+    case 1:
+        return 10;
+    case 60:
+        return 6;
+    default:
+        return 30;
+    }
+}
+
+std::optional<TimeChartSelection> timeChartZoomInSelection(std::size_t around, std::size_t stepCount,
+                                                           double stepSize, double areaHeight) {
+    if (stepCount < 2 || around >= stepCount) {
+        return std::nullopt;
+    }
+    const std::size_t kept = (stepCount + 1) / 2;
+    // As many steps before the cursor as after it (one more after when kept is even).
+    const std::size_t before = (kept - 1) / 2;
+    const std::size_t first = std::min(around > before ? around - before : 0, stepCount - kept);
+    const std::size_t last = first + kept - 1;
+    // The centres of the two end steps, as a drag from one to the other.
+    return timeChartSelection((static_cast<double>(first) + 0.5) * stepSize,
+                              (static_cast<double>(last) + 0.5) * stepSize, stepSize, stepCount, areaHeight);
+}
+
 QRectF timeChartMarkerRect(double x, double areaHeight) {
     return QRectF(x - 1, 0, 2, areaHeight);
 }

@@ -97,6 +97,25 @@ struct TimeChartSelection {
 std::optional<TimeChartSelection> timeChartSelection(double x0, double x1, double stepSize,
                                                      std::size_t stepCount, double areaHeight);
 
+// How a key moves the cursor along the steps: one step (Left, Right), a larger step (PageUp,
+// PageDown), or to either end (Home, End).
+enum class TimeChartStepMove { previous, next, earlierPage, laterPage, first, last };
+
+// The step the cursor moves to from `from`, kept inside the steps. Without a cursor yet, a move
+// towards later times starts at the first step and one towards earlier times at the last. None when
+// the chart has no steps.
+std::optional<std::size_t> timeChartMovedStep(std::optional<std::size_t> from, TimeChartStepMove move,
+                                              std::size_t stepCount, std::size_t pageSteps);
+
+// The larger step of PageUp and PageDown: the distance between two ticks (10 minutes, 6 hours), or
+// 30 days at daily steps.
+std::size_t timeChartPageSteps(int granularity);
+
+// What zooming in around the step `around` keeps: half the steps (rounded up), centred on it as far
+// as the ends allow, as the selection a drag over them makes. None when there is one step or none.
+std::optional<TimeChartSelection> timeChartZoomInSelection(std::size_t around, std::size_t stepCount,
+                                                           double stepSize, double areaHeight);
+
 // A press and move shorter than this is no drag (a click or a trembling hand).
 constexpr double kTimeChartDragThreshold = 3;
 

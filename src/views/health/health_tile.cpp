@@ -83,6 +83,8 @@ HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWid
     for (TimeChart* chart : findChildren<TimeChart*>()) {
         chart->setSharedCursor(cursor_);
         connect(chart, &TimeChart::rangeSelected, this, &HealthTile::rangeSelected);
+        connect(chart, &TimeChart::zoomOutRequested, this, &HealthTile::zoomOutRequested);
+        connect(chart, &TimeChart::fullRangeRequested, this, &HealthTile::fullRangeRequested);
     }
     if (!active_) {
         auto* dim = new QGraphicsOpacityEffect(this);

@@ -37,6 +37,9 @@ public:
 Q_SIGNALS:
     // A drag across one of the charts chose this range (UTC, end exclusive).
     void rangeSelected(corvane::DateTime start, corvane::DateTime end);
+    // A chart's keys asked for a range twice as long, or for the full range the zoom started from.
+    void zoomOutRequested();
+    void fullRangeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

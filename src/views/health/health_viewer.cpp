@@ -4,6 +4,7 @@
 #include "business/health_auto_refresh.h"
 #include "business/health_range_history.h"
 #include "extensions/health_summary.h"
+#include "views/charts/chart_cursor.h"
 #include "views/common/activity_indicator.h"
 #include "views/common/page_sight.h"
 #include "views/common/plain_label.h"
@@ -107,6 +108,20 @@ void HealthViewer::showHealth() {
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setAccessibleName(QStringLiteral("Servers"));
+        // The keyboard goes to the charts, not to the area around them (which would show no focus);
+        // the area follows the keyboard instead, and a scrolled page drops the read-outs, whose
+        // popups stand in windows of their own, as the wheel over a chart does.
+        scroll->setFocusPolicy(Qt::NoFocus);
+        connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget* /*old*/, QWidget* now) {
+            if (now != nullptr && scroll->widget() != nullptr && scroll->widget()->isAncestorOf(now)) {
+                scroll->ensureWidgetVisible(now, 0, 16);
+            }
+        });
+        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            for (HealthTile* tile : tiles()) {
+                tile->chartCursor()->setTime(std::nullopt);
+            }
+        });
         tileColumn_ = new QWidget;
         auto* tiles = new QVBoxLayout(tileColumn_);
         tiles->setContentsMargins(0, 0, 0, 0);
@@ -163,6 +178,8 @@ void HealthViewer::addTiles(std::size_t count) {
         connect(tile, &HealthTile::rangeSelected, this, [this](DateTime start, DateTime end) {
             state_.healthDateRangeProvider.set(HealthDateRange::custom(start, end));
         });
+        connect(tile, &HealthTile::zoomOutRequested, history_, &HealthRangeHistory::zoomOut);
+        connect(tile, &HealthTile::fullRangeRequested, history_, &HealthRangeHistory::returnToPreset);
         // Before the "Show more" row and the stretch.
         tiles->insertWidget(static_cast<int>(built_), tile);
     }
