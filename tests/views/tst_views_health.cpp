@@ -1,8 +1,10 @@
 #include "business/health_auto_refresh.h"
 #include "extensions/formatters.h"
 #include "theme/desktop_colors.h"
+#include "views/charts/chart_cursor.h"
 #include "views/charts/time_chart.h"
 #include "views/common/activity_indicator.h"
+#include "views/common/pane_cycle.h"
 #include "views/health/connection_info_chart.h"
 #include "views/health/health_chart_content.h"
 #include "views/health/health_check_row.h"
@@ -16,6 +18,7 @@
 
 #include "chart_test_support.h"
 #include "health_test_support.h"
+#include "keyboard_test_support.h"
 #include "sample_server_process.h"
 #include "view_test_support.h"
 
@@ -135,6 +138,45 @@ QByteArray manyServers(int count) {
         }
     }
     return QByteArray::fromStdString(SerializationManager::encode(result));
+}
+
+// The page over the cluster of the pictures at the last hour, shown, active and loaded.
+struct ClusterPage {
+    ClusterPage()
+        : cluster(kNow)
+        , server([this](const QByteArray& body) { return cluster.answer(body); }) {
+        const QString path = writeProjectFor(dir.path(), server.port(), "test-secret");
+        AppState& state = fixture.start({path}, path);
+        page = std::make_unique<HealthViewer>(state, nullptr, [] { return kNow; });
+        page->resize(1100, 800);
+        page->show();
+        page->activateWindow();
+    }
+    bool ready() {
+        return QTest::qWaitForWindowActive(page.get()) &&
+               QTest::qWaitFor([this] { return settled(*page); }, 10000) &&
+               page->health().healthDataProvider.get().hasData() && page->tiles().size() == 3;
+    }
+    AppState& state() { return *fixture.state; }
+
+    Cluster cluster;
+    StandInServer server;
+    QTemporaryDir dir;
+    Fixture fixture;
+    std::unique_ptr<HealthViewer> page;
+};
+
+// The read-outs of the charts of a tile, in reading order (empty where none shows).
+QStringList readOuts(const HealthTile* tile) {
+    QStringList texts;
+    for (TimeChart* chart : tile->charts()) {
+        texts << chart->valuePopupText();
+    }
+    return texts;
+}
+
+QString spokenDescription(QWidget* w) {
+    return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
 }
 
 int visibleBars(const TimeChart* chart) {
@@ -559,6 +601,127 @@ private Q_SLOTS:
         }
     }
 
+    // The keyboard reaches the charts: F6 from the toolbar lands on the first one (the scroll area
+    // around them takes no focus), Tab walks every chart of every tile in reading order with the
+    // area following it, Shift+Tab walks back and Shift+F6 returns to the toolbar.
+    void chartsTakeTheKeyboard() {
+        ClusterPage p;
+        QVERIFY(p.ready());
+        HealthViewer& page = *p.page;
+        QList<TimeChart*> order;
+        for (HealthTile* tile : page.tiles()) {
+            order << tile->connectionChart()->chart() << tile->databaseChart()->chart();
+            if (tile->cpuChart()) {
+                order << tile->cpuChart()->chart() << tile->memoryChart()->chart();
+            }
+        }
+        QCOMPARE(order.size(), 10); // api-2 has no CPU or memory charts
+        QCOMPARE(order, page.tiles()[0]->charts() + page.tiles()[1]->charts() + page.tiles()[2]->charts());
+        auto* area = qobject_cast<QScrollArea*>(page.content());
+        QVERIFY(area);
+        QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+
+        page.toolbar()->refreshButton()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(pane_cycle::cycle(page.panes(), QApplication::focusWidget(), true), order[0]);
+        QVERIFY(order[0]->hasFocus());
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QVERIFY(press(Qt::Key_Tab));
+            QCOMPARE(QApplication::focusWidget(), order[i]);
+            const QRect shown(order[i]->mapTo(area->viewport(), QPoint(0, 0)), order[i]->size());
+            QVERIFY2(area->viewport()->rect().contains(shown), qPrintable(spokenName(order[i])));
+        }
+        QVERIFY(press(Qt::Key_Backtab));
+        QCOMPARE(QApplication::focusWidget(), order[order.size() - 2]);
+        QWidget* back = pane_cycle::cycle(page.panes(), QApplication::focusWidget(), false);
+        QVERIFY(back && page.toolbar()->isAncestorOf(back));
+    }
+
+    // The keys on the page: the cursor moves on every chart of the tile with the pointer's own
+    // read-outs, stays when Tab goes on to the tile's next chart (which reads the same moment), goes
+    // when the keyboard leaves the tile or Esc is pressed.
+    void chartKeysOnThePage() {
+        ClusterPage p;
+        QVERIFY(p.ready());
+        HealthTile* tile = p.page->tiles()[0];
+        TimeChart* connections = tile->connectionChart()->chart();
+        TimeChart* database = tile->databaseChart()->chart();
+        connections->setFocus(Qt::TabFocusReason);
+        QVERIFY(press(Qt::Key_End));
+        const QStringList byKey = readOuts(tile);
+        QCOMPARE(byKey.size(), 4);
+        for (const QString& text : byKey) {
+            QVERIFY2(text.endsWith(QStringLiteral(", 10:36\u201310:37")), qPrintable(text));
+        }
+        QCOMPARE(spokenDescription(connections), byKey[0]);
+
+        QVERIFY(press(Qt::Key_Tab));
+        QVERIFY(database->hasFocus());
+        QCOMPARE(readOuts(tile), byKey);
+        QCOMPARE(spokenDescription(database), byKey[1]);
+        QVERIFY(press(Qt::Key_Left));
+        for (const QString& text : readOuts(tile)) {
+            QVERIFY2(text.endsWith(QStringLiteral(", 10:35\u201310:36")), qPrintable(text));
+        }
+        QVERIFY(press(Qt::Key_Escape));
+        QCOMPARE(readOuts(tile), QStringList(4));
+        QVERIFY(!tile->chartCursor()->time());
+        QVERIFY2(!p.state().healthDateRangeProvider.get().isCustom(), "Esc on a cursor is the cursor's");
+
+        // Leaving the tile takes its cursor along.
+        QVERIFY(press(Qt::Key_Home));
+        QVERIFY(tile->chartCursor()->time());
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(press(Qt::Key_Tab));
+        }
+        QVERIFY(p.page->tiles()[1]->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!tile->chartCursor()->time());
+        QCOMPARE(readOuts(tile), QStringList(4));
+
+        // The pointer on the last step reads what the keys read there.
+        QTest::mouseMove(connections, QPoint(connections->width() / 2, 100));
+        QTest::mouseMove(connections, QPoint(connections->width() - 1, 100));
+        QCOMPARE(readOuts(tile), byKey);
+    }
+
+    // Zooming by keys: + shows half the range around the cursor as a drag over it would, and the
+    // keyboard stays on that chart of the new tiles with its cursor; - widens the range as Zoom out
+    // does, 0 returns to the preset.
+    void zoomByKeys() {
+        ClusterPage p;
+        QVERIFY(p.ready());
+        const auto connectionsChart = [&p] { return p.page->tiles()[0]->connectionChart()->chart(); };
+        connectionsChart()->setFocus(Qt::TabFocusReason);
+        QVERIFY(press(Qt::Key_Home));
+        QVERIFY(press(Qt::Key_Plus));
+        const HealthDateRange zoomed = p.state().healthDateRangeProvider.get();
+        QVERIFY(zoomed.isCustom());
+        QCOMPARE(QString::fromStdString(zoomed.name), QStringLiteral("09:37\u201310:07 UTC"));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*p.page) && p.page->tiles().size() == 3, 10000);
+        QTRY_VERIFY(connectionsChart()->hasFocus());
+        QCOMPARE(connectionsChart()->content().span.start, DateTime::utc(2024, 3, 5, 9, 37));
+        QCOMPARE(connectionsChart()->cursorStep(), std::optional<std::size_t>(0));
+        QVERIFY(connectionsChart()->valuePopupText().endsWith(QStringLiteral(", 09:37\u201309:38")));
+
+        QVERIFY(press(Qt::Key_Minus));
+        const HealthDateRange wider = p.state().healthDateRangeProvider.get();
+        QVERIFY(wider.isCustom());
+        QCOMPARE(wider.fixedEnd->microsecondsSinceEpoch() - wider.fixedStart->microsecondsSinceEpoch(),
+                 std::int64_t(60) * 60'000'000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*p.page) && p.page->tiles().size() == 3, 10000);
+        QTRY_VERIFY(connectionsChart()->hasFocus());
+        QVERIFY(press(Qt::Key_0));
+        QCOMPARE(p.state().healthDateRangeProvider.get(), HealthDateRange::lastHour());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*p.page) && p.page->tiles().size() == 3, 10000);
+        QTRY_VERIFY(connectionsChart()->hasFocus());
+
+        // A keyboard taken elsewhere while the answer loads stays there.
+        QVERIFY(press(Qt::Key_Plus));
+        p.page->toolbar()->spanButton()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*p.page) && p.page->tiles().size() == 3, 10000);
+        QTest::qWait(0);
+        QVERIFY(p.page->toolbar()->spanButton()->hasFocus());
+    }
+
     // The page over the sample server: tiles in order, spans through the menu, refresh.
     void pageAgainstSampleServer() {
         QTemporaryDir projects;
@@ -974,6 +1137,18 @@ private Q_SLOTS:
         QTest::mouseMove(chart, QPoint(chart->width() / 2 + 3, 100));
         QTRY_VERIFY(chart->valuePopup());
         QVERIFY(chart_test::saveScreenshotWithPopups(page, "health_page_hover-" + theme));
+
+        // The keyboard on the year's memory chart, its cursor a page before the end.
+        QVERIFY(reactivate(&page));
+        TimeChart* memory = first->memoryChart()->chart();
+        memory->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(memory, Qt::Key_End);
+        QTest::keyClick(memory, Qt::Key_PageUp);
+        QVERIFY(memory->hasFocus());
+        QVERIFY(memory->valuePopup());
+        QVERIFY(chart_test::saveScreenshotWithPopups(page, "health_page_keyboard-" + theme));
+        memory->clearFocus();
+        QVERIFY(!memory->valuePopup());
 
         HealthMetricSummary* summary = page.tiles()[1]->summary();
         QCOMPARE(summary->text(), QStringLiteral("Failed 1 / 2 health checks"));

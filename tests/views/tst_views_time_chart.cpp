@@ -1,4 +1,5 @@
 #include "extensions/date_util.h"
+#include "theme/desktop_colors.h"
 #include "views/charts/chart_border.h"
 #include "views/charts/time_chart.h"
 #include "views/charts/time_chart_geometry.h"
@@ -10,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ using namespace chart_test;
 
 Q_DECLARE_METATYPE(std::vector<double>)
 Q_DECLARE_METATYPE(corvane::DateTime)
+Q_DECLARE_METATYPE(corvane::TimeChartStepMove)
 
 namespace {
 
@@ -64,6 +67,44 @@ std::unique_ptr<TimeChart> makeChart(TimeChartData data, TimeChartSpan span, dou
     auto* legend = new TimeChartLegend({"Active", "Idle", "Closing"}, content.colors);
     return std::make_unique<TimeChart>(std::move(content), legend);
 }
+
+// An hour of minute steps from 10:00 with values at 10:00, 10:10 and 10:59, in a border 600 wide so
+// that every step is 10 wide, shown and holding the keyboard.
+struct KeyedChart {
+    KeyedChart() {
+        const TimeChartSpan span = minutes(DateTime::utc(2024, 3, 4, 10, 0), 60);
+        TimeChartData data{{span.start, {1, 2, 0}},
+                           {addMinutes(span.start, 10), {2, 0, 0}},
+                           {addMinutes(span.start, 59), {4, 0, 1}}};
+        auto made = makeChart(data, span, 6, 1, " connections");
+        chart = made.get();
+        border = std::make_unique<ChartBorder>(made.release());
+        border->resize(616, 162);
+        border->show();
+        border->activateWindow();
+    }
+    bool ready() const {
+        if (!QTest::qWaitForWindowActive(border.get())) {
+            return false;
+        }
+        chart->setFocus(Qt::TabFocusReason);
+        return chart->hasFocus() && chart->chartGeometry().stepSize == 10.0;
+    }
+    void press(const QList<int>& keys) const {
+        for (int key : keys) {
+            QTest::keyClick(chart, Qt::Key(key));
+        }
+    }
+    QString description() const {
+        return QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description);
+    }
+
+    std::unique_ptr<ChartBorder> border;
+    TimeChart* chart = nullptr;
+};
+
+const QString kSummary =
+    QStringLiteral("2024-03-04 10:00 to 2024-03-04 11:00 UTC, latest value 5 connections");
 
 } // namespace
 
@@ -231,6 +272,224 @@ private Q_SLOTS:
         QVERIFY(!chart->selection());
         QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, QPoint(302, y));
         QCOMPARE(chosen.size(), 1);
+    }
+
+    // The keys' moves along the steps, from a cursor or from none.
+    void movedStep_data() {
+        QTest::addColumn<int>("from"); // -1: no cursor
+        QTest::addColumn<TimeChartStepMove>("move");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("expected"); // -1: none
+        using M = TimeChartStepMove;
+        QTest::newRow("next from none") << -1 << M::next << 60 << 0;
+        QTest::newRow("later page from none") << -1 << M::laterPage << 60 << 0;
+        QTest::newRow("first from none") << -1 << M::first << 60 << 0;
+        QTest::newRow("previous from none") << -1 << M::previous << 60 << 59;
+        QTest::newRow("earlier page from none") << -1 << M::earlierPage << 60 << 59;
+        QTest::newRow("last from none") << -1 << M::last << 60 << 59;
+        QTest::newRow("next") << 5 << M::next << 60 << 6;
+        QTest::newRow("next at the end") << 59 << M::next << 60 << 59;
+        QTest::newRow("previous") << 5 << M::previous << 60 << 4;
+        QTest::newRow("previous at the start") << 0 << M::previous << 60 << 0;
+        QTest::newRow("later page") << 5 << M::laterPage << 60 << 15;
+        QTest::newRow("later page near the end") << 55 << M::laterPage << 60 << 59;
+        QTest::newRow("earlier page") << 30 << M::earlierPage << 60 << 20;
+        QTest::newRow("earlier page near the start") << 3 << M::earlierPage << 60 << 0;
+        QTest::newRow("first") << 30 << M::first << 60 << 0;
+        QTest::newRow("last") << 30 << M::last << 60 << 59;
+        QTest::newRow("a cursor past the steps") << 70 << M::next << 60 << 0;
+        QTest::newRow("one step") << 0 << M::next << 1 << 0;
+        QTest::newRow("no steps") << -1 << M::next << 0 << -1;
+    }
+    void movedStep() {
+        QFETCH(int, from);
+        QFETCH(TimeChartStepMove, move);
+        QFETCH(int, count);
+        QFETCH(int, expected);
+        const std::optional<std::size_t> start = from < 0 ? std::nullopt : std::optional<std::size_t>(from);
+        const std::optional<std::size_t> to = timeChartMovedStep(start, move, std::size_t(count), 10);
+        QCOMPARE(to ? int(*to) : -1, expected);
+    }
+
+    // Zooming in keeps half the steps around the cursor, pushed inside the span at its ends.
+    void zoomInSelection_data() {
+        QTest::addColumn<int>("around");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("first"); // -1: nothing to zoom into
+        QTest::addColumn<int>("last");
+        QTest::newRow("middle of an hour") << 30 << 60 << 16 << 45;
+        QTest::newRow("first minute") << 0 << 60 << 0 << 29;
+        QTest::newRow("last minute") << 59 << 60 << 30 << 59;
+        QTest::newRow("middle of a year") << 200 << 365 << 109 << 291;
+        QTest::newRow("early in a year") << 10 << 365 << 0 << 182;
+        QTest::newRow("two steps") << 1 << 2 << 1 << 1;
+        QTest::newRow("one step") << 0 << 1 << -1 << -1;
+        QTest::newRow("cursor past the steps") << 5 << 5 << -1 << -1;
+    }
+    void zoomInSelection() {
+        QFETCH(int, around);
+        QFETCH(int, count);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const std::optional<TimeChartSelection> s =
+            timeChartZoomInSelection(std::size_t(around), std::size_t(count), 10, 86);
+        QCOMPARE(s.has_value(), first >= 0);
+        if (s) {
+            QCOMPARE(int(s->first), first);
+            QCOMPARE(int(s->last), last);
+            // The band a drag over the same steps shows.
+            QCOMPARE(s->band, QRectF(first * 10, 0, (last - first + 1) * 10, 86));
+        }
+    }
+
+    // The keys move the cursor from step to step with the pointer's read-out and the description a
+    // screen reader hears; steps without a value show the marker and no popup, as under the pointer.
+    void keys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("popup"); // empty: none shown
+        QTest::addColumn<QString>("description");
+        const QString first = QStringLiteral("3 connections, 10:00\u201310:01");
+        const QString last = QStringLiteral("5 connections, 10:59\u201311:00");
+        QTest::newRow("Right from none") << QList<int>{Qt::Key_Right} << 5.0 << first << first;
+        QTest::newRow("Left from none") << QList<int>{Qt::Key_Left} << 595.0 << last << last;
+        QTest::newRow("Right, Right") << QList<int>{Qt::Key_Right, Qt::Key_Right} << 15.0 << QString()
+                                      << QStringLiteral("No value, 10:01\u201310:02");
+        QTest::newRow("End, Left") << QList<int>{Qt::Key_End, Qt::Key_Left} << 585.0 << QString()
+                                   << QStringLiteral("No value, 10:58\u201310:59");
+        QTest::newRow("End, Right stays") << QList<int>{Qt::Key_End, Qt::Key_Right} << 595.0 << last << last;
+        QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 5.0 << first << first;
+        // Ten minutes a page at minute steps: from the tick of 10:00 to that of 10:10.
+        QTest::newRow("Home, PageDown") << QList<int>{Qt::Key_Home, Qt::Key_PageDown} << 105.0
+                                        << QStringLiteral("2 connections, 10:10\u201310:11")
+                                        << QStringLiteral("2 connections, 10:10\u201310:11");
+        QTest::newRow("End, PageUp") << QList<int>{Qt::Key_End, Qt::Key_PageUp} << 495.0 << QString()
+                                     << QStringLiteral("No value, 10:49\u201310:50");
+        QTest::newRow("PageUp at the start")
+            << QList<int>{Qt::Key_Home, Qt::Key_PageUp} << 5.0 << first << first;
+    }
+    void keys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(double, x);
+        QFETCH(QString, popup);
+        QFETCH(QString, description);
+        KeyedChart k;
+        QVERIFY(k.ready());
+        QCOMPARE(k.description(), kSummary);
+        k.press(keys);
+        QVERIFY(k.chart->hoveredPosition());
+        QCOMPARE(k.chart->hoveredPosition()->x, x);
+        QCOMPARE(k.chart->cursorStep(), std::optional<std::size_t>(std::size_t(x / 10)));
+        QCOMPARE(k.chart->valuePopupText(), popup);
+        QCOMPARE(k.chart->valuePopup() != nullptr, !popup.isEmpty());
+        QCOMPARE(k.description(), description);
+    }
+
+    // Esc hides the cursor and goes no further; with no cursor shown it is left to the page.
+    void escape() {
+        KeyedChart k;
+        QVERIFY(k.ready());
+        auto* pageEscape = new QShortcut(QKeySequence(Qt::Key_Escape), k.border.get());
+        pageEscape->setContext(Qt::WidgetWithChildrenShortcut);
+        QSignalSpy leftToPage(pageEscape, &QShortcut::activated);
+        k.press({Qt::Key_Right});
+        QVERIFY(k.chart->valuePopup());
+        k.press({Qt::Key_Escape});
+        QVERIFY(!k.chart->hoveredPosition());
+        QVERIFY(!k.chart->valuePopup());
+        QCOMPARE(k.description(), kSummary);
+        QCOMPARE(leftToPage.size(), 0);
+        k.press({Qt::Key_Escape});
+        QCOMPARE(leftToPage.size(), 1);
+        // The next move starts afresh.
+        k.press({Qt::Key_Right});
+        QCOMPARE(k.chart->hoveredPosition()->x, 5.0);
+    }
+
+    // The zoom keys: + chooses the steps around the cursor as a drag over them does, - and 0 (or
+    // Backspace) ask for the wider and the full range.
+    void zoomKeys_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("asked"); // "range", "out" or "full"
+        QTest::addColumn<int>("from");      // minutes after 10:00 of the chosen range
+        QTest::addColumn<int>("to");
+        QTest::newRow("+ at the last minute") << QList<int>{Qt::Key_End, Qt::Key_Plus} << "range" << 30 << 60;
+        QTest::newRow("+ at the first minute")
+            << QList<int>{Qt::Key_Home, Qt::Key_Plus} << "range" << 0 << 30;
+        QTest::newRow("= as +") << QList<int>{Qt::Key_Home, Qt::Key_Right, Qt::Key_Equal} << "range" << 0
+                                << 30;
+        QTest::newRow("+ without a cursor") << QList<int>{Qt::Key_Plus} << "range" << 16 << 46;
+        QTest::newRow("-") << QList<int>{Qt::Key_Minus} << "out" << 0 << 0;
+        QTest::newRow("0") << QList<int>{Qt::Key_0} << "full" << 0 << 0;
+        QTest::newRow("Backspace") << QList<int>{Qt::Key_Right, Qt::Key_Backspace} << "full" << 0 << 0;
+    }
+    void zoomKeys() {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, asked);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        KeyedChart k;
+        QVERIFY(k.ready());
+        QSignalSpy range(k.chart, &TimeChart::rangeSelected);
+        QSignalSpy out(k.chart, &TimeChart::zoomOutRequested);
+        QSignalSpy full(k.chart, &TimeChart::fullRangeRequested);
+        k.press(keys);
+        QCOMPARE(range.size(), asked == "range" ? 1 : 0);
+        QCOMPARE(out.size(), asked == "out" ? 1 : 0);
+        QCOMPARE(full.size(), asked == "full" ? 1 : 0);
+        if (asked == "range") {
+            const DateTime start = k.chart->content().span.start;
+            QCOMPARE(range[0][0].value<DateTime>(), addMinutes(start, from));
+            QCOMPARE(range[0][1].value<DateTime>(), addMinutes(start, to));
+        }
+    }
+
+    // A screen reader's view: a chart named by its title, whose description follows the cursor, and
+    // whose Decrease and Increase actions move it as Left and Right do.
+    void accessibleReadOut() {
+        KeyedChart k;
+        QVERIFY(k.ready());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(k.chart);
+        QCOMPARE(a->role(), QAccessible::Chart);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Open connections"));
+        QVERIFY(a->state().focusable);
+        QAccessibleActionInterface* actions = a->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::decreaseAction()));
+        QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::increaseAction()),
+                 QStringList{QKeySequence(Qt::Key_Right).toString(QKeySequence::NativeText)});
+
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(k.chart->cursorStep(), std::optional<std::size_t>(0));
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral("3 connections, 10:00\u201310:01"));
+        QCOMPARE(k.chart->valuePopupText(), a->text(QAccessible::Description));
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral("No value, 10:01\u201310:02"));
+        actions->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(k.chart->cursorStep(), std::optional<std::size_t>(0));
+        // The pointer's moves are read the same way.
+        QTest::mouseMove(k.chart, QPoint(596, 90));
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral("5 connections, 10:59\u201311:00"));
+    }
+
+    // The frame shows the style's focus ring while the chart holds the keyboard, and not otherwise.
+    void focusRing() {
+        KeyedChart k;
+        QVERIFY(k.ready());
+        const QImage focused = k.border->grab().toImage();
+        k.chart->clearFocus();
+        QTRY_VERIFY(!k.chart->hasFocus());
+        const QImage unfocused = k.border->grab().toImage();
+        QVERIFY(focused != unfocused);
+        // The ring is the accent colour, on the frame's edge.
+        const QColor accent = DesktopColors::of(Appearance::light).accent.text;
+        const QColor edge = focused.pixelColor(focused.width() / 2, focused.height() - 1);
+        QVERIFY2(std::abs(edge.red() - accent.red()) + std::abs(edge.green() - accent.green()) +
+                         std::abs(edge.blue() - accent.blue()) <
+                     90,
+                 qPrintable(edge.name()));
+        QVERIFY(unfocused.pixelColor(unfocused.width() / 2, unfocused.height() - 1) != edge);
     }
 
     void stepSpanLabel_data() {

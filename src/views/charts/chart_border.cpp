@@ -37,6 +37,9 @@ void ChartBorder::paintEvent(QPaintEvent* /*event*/) {
         // The whole box is the chart's place: the ring goes round the frame, not round the bars.
         QStyleOptionFocusRect ring;
         ring.initFrom(child_);
+        // A chart takes the keyboard only from the keyboard (Tab, F6), never from a click: its focus
+        // is always the keyboard's, even when the window has seen no Tab press yet.
+        ring.state |= QStyle::State_KeyboardFocusChange;
         ring.rect = rect();
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &p, this);
     }

@@ -478,6 +478,10 @@ void TimeChart::followCursor() {
     }
     // A screen reader hears the step the cursor moved to as the focused chart's new description.
     setAccessibleDescription(index ? readOut_ : summary_);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     updatePopup();
     update();
 }

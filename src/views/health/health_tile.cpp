@@ -80,7 +80,7 @@ HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWid
     }
     // Hovering one chart shows the same moment on all of them.
     cursor_ = new ChartCursor(this);
-    for (TimeChart* chart : findChildren<TimeChart*>()) {
+    for (TimeChart* chart : charts()) {
         chart->setSharedCursor(cursor_);
         connect(chart, &TimeChart::rangeSelected, this, &HealthTile::rangeSelected);
         connect(chart, &TimeChart::zoomOutRequested, this, &HealthTile::zoomOutRequested);
@@ -91,6 +91,11 @@ HealthTile::HealthTile(const HealthData& data, const std::string& serverId, QWid
         dim->setOpacity(0.5);
         setGraphicsEffect(dim);
     }
+}
+
+QList<TimeChart*> HealthTile::charts() const {
+    // Depth first in the order they were added, which is the order they are read in.
+    return findChildren<TimeChart*>();
 }
 
 void HealthTile::paintEvent(QPaintEvent* /*event*/) {

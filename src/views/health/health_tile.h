@@ -13,6 +13,7 @@ class ConnectionInfoChart;
 class HealthData;
 class HealthMetricChart;
 class HealthMetricSummary;
+class TimeChart;
 
 // One server of the cluster: its id with its latest health checks (or "Terminated"), its connections
 // and database response time, and CPU and memory usage when it reports both. A server that stopped
@@ -33,6 +34,8 @@ public:
     HealthMetricChart* memoryChart() const { return memory_; }
     // The hovered time all the tile's charts show.
     ChartCursor* chartCursor() const { return cursor_; }
+    // Its charts in reading order (the Tab order): connections, database, CPU, memory.
+    QList<TimeChart*> charts() const;
 
 Q_SIGNALS:
     // A drag across one of the charts chose this range (UTC, end exclusive).

@@ -5,6 +5,7 @@
 #include "business/health_range_history.h"
 #include "extensions/health_summary.h"
 #include "views/charts/chart_cursor.h"
+#include "views/charts/time_chart.h"
 #include "views/common/activity_indicator.h"
 #include "views/common/page_sight.h"
 #include "views/common/plain_label.h"
@@ -88,7 +89,12 @@ void HealthViewer::showHealth() {
     if (auto* old = qobject_cast<QScrollArea*>(content_.data())) {
         scrolledTo = old->verticalScrollBar()->value();
     }
+    const bool rememberedBefore = keyboardPlace_.has_value();
+    rememberKeyboardPlace();
     retireWidget(content_, body_->layout());
+    if (!rememberedBefore && keyboardPlace_) {
+        focusAfterRetire_ = QApplication::focusWidget();
+    }
     // A new answer for the same page keeps as many tiles as were shown.
     const std::size_t keepShown = tileColumn_ != nullptr ? built_ : 0;
     tileColumn_ = nullptr;
@@ -146,10 +152,18 @@ void HealthViewer::showHealth() {
         addTiles(std::max(kTileBatch, keepShown));
         scroll->setWidget(tileColumn_);
         content_ = scroll;
-        if (scrolledTo > 0) {
-            // The range is known once the column is laid out in the area.
-            QTimer::singleShot(0, scroll,
-                               [scroll, scrolledTo] { scroll->verticalScrollBar()->setValue(scrolledTo); });
+        if (scrolledTo > 0 || keyboardPlace_) {
+            // The range is known once the column is laid out in the area; the cursor comes back
+            // after the scroll, which drops the read-outs.
+            QTimer::singleShot(0, scroll, [this, scroll, scrolledTo] {
+                if (content_ != scroll) {
+                    return; // replaced again meanwhile
+                }
+                if (scrolledTo > 0) {
+                    scroll->verticalScrollBar()->setValue(scrolledTo);
+                }
+                restoreKeyboardPlace();
+            });
         }
     }
     body_->layout()->addWidget(content_);
@@ -194,6 +208,45 @@ void HealthViewer::addTiles(std::size_t count) {
                              english.toString(qulonglong(std::min(rest, kTileBatch))) +
                              QStringLiteral(" more"));
         moreButton_->setAccessibleName(moreButton_->text());
+    }
+}
+
+void HealthViewer::rememberKeyboardPlace() {
+    auto* chart = qobject_cast<TimeChart*>(QApplication::focusWidget());
+    if (chart == nullptr || !content_ || !content_->isAncestorOf(chart)) {
+        return; // a place remembered while an answer loads is kept
+    }
+    for (HealthTile* tile : tiles()) {
+        if (tile->isAncestorOf(chart)) {
+            keyboardPlace_ =
+                KeyboardPlace{tile->serverId(), tile->charts().indexOf(chart), tile->chartCursor()->time()};
+            return;
+        }
+    }
+}
+
+void HealthViewer::restoreKeyboardPlace() {
+    if (!keyboardPlace_) {
+        return;
+    }
+    const KeyboardPlace place = *std::exchange(keyboardPlace_, std::nullopt);
+    if (QApplication::focusWidget() != focusAfterRetire_.data()) {
+        return; // the keyboard was taken elsewhere meanwhile
+    }
+    for (HealthTile* tile : tiles()) {
+        const QList<TimeChart*> charts = tile->charts();
+        if (tile->serverId() != place.serverId || charts.isEmpty()) {
+            continue;
+        }
+        TimeChart* chart = charts[std::clamp<qsizetype>(place.chart, 0, charts.size() - 1)];
+        chart->setFocus(Qt::OtherFocusReason);
+        if (place.cursor) {
+            tile->chartCursor()->setTime(place.cursor);
+            if (!chart->cursorStep()) {
+                tile->chartCursor()->setTime(std::nullopt); // outside the new range
+            }
+        }
+        return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ private:
     void showHealth();
     void updateAutoRefreshPause();
     void addTiles(std::size_t count);
+    void rememberKeyboardPlace();
+    void restoreKeyboardPlace();
 
     AppState& state_;
     HealthState* health_;
@@ -71,6 +74,16 @@ private:
     QLabel* moreText_ = nullptr;
     QPushButton* moreButton_ = nullptr;
     PageSight* sight_ = nullptr;
+    // The chart that had the keyboard when its tiles were replaced (by a zoom, a refresh, a new
+    // theme), and where the keyboard went meanwhile: the chart of the new tiles takes it back unless
+    // the person moved it on.
+    struct KeyboardPlace {
+        QString serverId;
+        qsizetype chart = 0; // in the tile's reading order
+        std::optional<DateTime> cursor;
+    };
+    std::optional<KeyboardPlace> keyboardPlace_;
+    QPointer<QWidget> focusAfterRetire_;
 };
 
 } // namespace corvane
