@@ -102,6 +102,14 @@ std::vector<ShortcutSheetEntry> shortcutSheetEntries() {
         {QStringLiteral("Open the focused stack frame in the editor"), {QKeySequence(Qt::Key_Return)}});
     entries.push_back({QStringLiteral("Show or hide the code beside a stack frame"),
                        {QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Left)}});
+    entries.push_back(
+        {QStringLiteral("Move the cursor of the focused health chart"),
+         {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_PageUp),
+          QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_End)}});
+    entries.push_back({QStringLiteral("Hide the health chart's cursor"), {QKeySequence(Qt::Key_Escape)}});
+    entries.push_back(
+        {QStringLiteral("Zoom the health chart in around its cursor, out, or back to the full range"),
+         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Minus), QKeySequence(Qt::Key_0)}});
     entries.push_back({QStringLiteral("Copy the selected session's summary"),
                        QKeySequence::keyBindings(QKeySequence::Copy)});
     entries.push_back({QStringLiteral("Close a dialog"), {QKeySequence(Qt::Key_Escape)}});
