@@ -4,6 +4,7 @@
 #include "business/runtime_settings_state.h"
 #include "extensions/health_date_range.h"
 #include "platforms/platform_helpers_app.h"
+#include "views/charts/time_chart.h"
 #include "views/dialogs/log_entry_details_dialog.h"
 #include "views/dialogs/log_entry_expanded_dialog.h"
 #include "views/dialogs/log_settings_dialog.h"
@@ -14,6 +15,8 @@
 #include "views/dialogs/query_log_entry_details_dialog.h"
 #include "views/exceptions/stack_trace_model.h"
 #include "views/exceptions/stack_trace_panel.h"
+#include "views/health/connection_info_chart.h"
+#include "views/health/health_tile.h"
 #include "views/health/health_toolbar.h"
 #include "views/health/health_viewer.h"
 #include "views/logs/entry_list_view.h"
@@ -431,6 +434,8 @@ private Q_SLOTS:
                                               << "Sign out";
         QTest::newRow("health toolbar: span") << "health toolbar"
                                               << "Span: Last hour";
+        QTest::newRow("health charts: connections") << "health charts"
+                                                    << "Open connections";
         // The keyboard enters the rail at the page shown; Up and Down move between destinations.
         QTest::newRow("rail: Sessions") << "rail"
                                         << "Sessions";
@@ -447,11 +452,16 @@ private Q_SLOTS:
                         : pane == "table"     ? static_cast<QWidget*>(page->table())
                         : pane == "inspector" ? static_cast<QWidget*>(page->inspector())
                                               : static_cast<QWidget*>(statusBar(*seeded.window));
-        if (pane == "health toolbar") {
+        if (pane.startsWith("health")) {
             QVERIFY(press(Qt::Key_2, Qt::ControlModifier));
             QTRY_VERIFY(seeded.window->findChild<HealthViewer*>() &&
                         seeded.window->findChild<HealthViewer*>()->isVisible());
-            area = seeded.window->findChild<HealthViewer*>()->toolbar();
+            HealthViewer* health = seeded.window->findChild<HealthViewer*>();
+            area = health->toolbar();
+            if (pane == "health charts") {
+                QTRY_VERIFY_WITH_TIMEOUT(!health->tiles().isEmpty(), 15000);
+                area = health->content();
+            }
         }
         if (pane == "rail") {
             area = nullptr;
@@ -467,6 +477,13 @@ private Q_SLOTS:
         for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
             Theme::apply(appearance);
             QTest::qWait(0);
+            if (pane == "health charts") {
+                // A new theme makes the tiles anew: the same chart of the new ones.
+                HealthViewer* health = seeded.window->findChild<HealthViewer*>();
+                QTRY_VERIFY(!health->tiles().isEmpty());
+                area = health->content();
+                focused = health->tiles()[0]->connectionChart()->chart();
+            }
             const QString theme = appearance == Appearance::light ? "light" : "dark";
             focused->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY(focused->hasFocus());
@@ -475,7 +492,7 @@ private Q_SLOTS:
             // Elsewhere: the search field of the filter bar, the table when that is the pane, the
             // status bar's Sign out on the health page.
             QWidget* elsewhere = pane == "filter bar" ? static_cast<QWidget*>(page->table())
-                                 : pane == "health toolbar"
+                                 : pane.startsWith("health")
                                      ? static_cast<QWidget*>(statusBar(*seeded.window)->signOutButton())
                                      : page->filterPanel()->searchField();
             elsewhere->setFocus(Qt::TabFocusReason);
