@@ -6,7 +6,11 @@ namespace corvane {
 
 namespace {
 
-template <class Entry> void sortByOrder(std::vector<std::shared_ptr<Entry>>& entries) {
+template <class Entry> void sortByOrder(std::vector<std::shared_ptr<Entry>>& entries, ListOrderNotes& notes) {
+    // The reader saw the list come in order: its records need not be walked again.
+    if (notes.take(entries)) {
+        return;
+    }
     // Entries missing from a hand-built record sort last instead of crashing the comparison.
     const auto before = [](const auto& a, const auto& b) {
         if (!a || !b) {
@@ -60,9 +64,9 @@ std::vector<ExtendedMessageLogEntry> extendedMessageLog(const SessionLogInfo& se
 void sortSessionLogEntries(const std::vector<std::shared_ptr<SessionLogInfo>>& sessions) {
     for (const auto& session : sessions) {
         if (session) {
-            sortByOrder(session->logs);
-            sortByOrder(session->queries);
-            sortByOrder(session->messages);
+            sortByOrder(session->logs, session->listOrder);
+            sortByOrder(session->queries, session->listOrder);
+            sortByOrder(session->messages, session->listOrder);
         }
     }
 }

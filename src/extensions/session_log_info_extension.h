@@ -17,7 +17,8 @@ bool hasError(const SessionLogInfo& session);
 std::vector<ExtendedMessageLogEntry> extendedMessageLog(const SessionLogInfo& session);
 
 // Puts each session's logs, queries and messages in ascending order of `order`, in place. The
-// sessions themselves keep the server's order.
+// sessions themselves keep the server's order. A list the reader noted in order is left as it is
+// without a look at its records (see ListOrderNotes); the note is used up.
 void sortSessionLogEntries(const std::vector<std::shared_ptr<SessionLogInfo>>& sessions);
 
 } // namespace corvane

@@ -1,11 +1,19 @@
 #include "extensions/session_log_filter_rule.h"
 #include "extensions/session_log_info_extension.h"
+#include "protocol/service/protocol.h"
+#include "protocol/service/session_log_result.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace corvane;
 
 Q_DECLARE_METATYPE(std::shared_ptr<corvane::SessionLogInfo>)
+
+// What is done to a session's log entries between reading and sorting.
+enum class Change { none, replacedByReverse, reversedInPlace, entryAdded };
+Q_DECLARE_METATYPE(Change)
 
 namespace {
 
@@ -61,6 +69,33 @@ template <class Entry> QList<qint64> orders(const std::vector<std::shared_ptr<En
         out << e->order;
     }
     return out;
+}
+
+// An answer long enough to be read straight from its text (the app's way for a full page), of
+// sessions whose log entries have `logOrders`.
+std::string longAnswer(const QList<qint64>& logOrders) {
+    std::string logs;
+    for (const qint64 order : logOrders) {
+        logs += std::string(logs.empty() ? "" : ",") +
+                "{\"sessionLogId\":7,\"serverId\":\"default\",\"time\":\"2024-03-05T14:07:09.251Z\","
+                "\"logLevel\":2,\"message\":\"m\",\"order\":" +
+                std::to_string(order) + "}";
+    }
+    const std::string session =
+        "{\"sessionLogEntry\":{\"id\":7,\"serverId\":\"default\",\"time\":\"2024-03-05T14:07:09.250Z\","
+        "\"endpoint\":\"greeting\",\"method\":\"hello\",\"duration\":0.125,\"numQueries\":0,"
+        "\"slow\":false,\"isOpen\":false,\"touched\":\"2024-03-05T14:07:09.375Z\"},\"queries\":[],\"logs\":"
+        "[" +
+        logs + "],\"messages\":[]}";
+    std::string text = "{\"sessionLog\":[" + session;
+    while (text.size() < (std::size_t{2} << 20)) {
+        text += "," + session;
+    }
+    return text + "]}";
+}
+
+std::shared_ptr<SessionLogResult> decoded(const std::string& text) {
+    return service::Protocol::instance().decode<std::shared_ptr<SessionLogResult>>(text);
 }
 
 // The filter as "endpoint|method|slow error open", "none" when there is no filter.
@@ -174,6 +209,70 @@ private Q_SLOTS:
         QCOMPARE(orders(first->queries), (QList<qint64>{-1, 2, 10}));
         QCOMPARE(orders(first->messages), (QList<qint64>{4, 5}));
         QCOMPARE(orders(second->logs), (QList<qint64>{8, 9}));
+    }
+
+    // The reader notes a list that came in order, and the sort trusts the note only for that list
+    // as read: one changed since is sorted.
+    void sortsEntriesAsReadOrChangedSince_data() {
+        QTest::addColumn<QList<qint64>>("read");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("noted"); // still noted in order when sorted
+        QTest::addColumn<QList<qint64>>("sorted");
+        QTest::newRow("in order") << QList<qint64>{0, 1, 2, 3} << Change::none << true
+                                  << QList<qint64>{0, 1, 2, 3};
+        QTest::newRow("equal orders")
+            << QList<qint64>{1, 1, 2} << Change::none << true << QList<qint64>{1, 1, 2};
+        QTest::newRow("one entry") << QList<qint64>{5} << Change::none << true << QList<qint64>{5};
+        QTest::newRow("out of order")
+            << QList<qint64>{2, 0, 3, 1} << Change::none << false << QList<qint64>{0, 1, 2, 3};
+        QTest::newRow("last before the first")
+            << QList<qint64>{1, 2, 0} << Change::none << false << QList<qint64>{0, 1, 2};
+        QTest::newRow("replaced by its reverse")
+            << QList<qint64>{0, 1, 2, 3} << Change::replacedByReverse << false << QList<qint64>{0, 1, 2, 3};
+        QTest::newRow("reversed in place")
+            << QList<qint64>{0, 1, 2, 3} << Change::reversedInPlace << false << QList<qint64>{0, 1, 2, 3};
+        QTest::newRow("entry added") << QList<qint64>{0, 1, 2} << Change::entryAdded << false
+                                     << QList<qint64>{-1, 0, 1, 2};
+    }
+
+    void sortsEntriesAsReadOrChangedSince() {
+        QFETCH(QList<qint64>, read);
+        QFETCH(Change, change);
+        QFETCH(bool, noted);
+        QFETCH(QList<qint64>, sorted);
+        const std::string text = longAnswer(read);
+        const auto changeOne = [&](const std::shared_ptr<SessionLogResult>& result) {
+            const std::shared_ptr<SessionLogInfo>& info = result->sessionLog.at(1);
+            switch (change) {
+            case Change::none:
+                break;
+            case Change::replacedByReverse:
+                info->logs = std::vector<std::shared_ptr<LogEntry>>(info->logs.rbegin(), info->logs.rend());
+                break;
+            case Change::reversedInPlace:
+                std::reverse(info->logs.begin(), info->logs.end());
+                break;
+            case Change::entryAdded:
+                info->logs.push_back(logEntry(-1));
+                break;
+            }
+            return info;
+        };
+        const auto result = decoded(text);
+        QVERIFY(result->sessionLog.size() > 100);
+        QCOMPARE(orders(result->sessionLog.at(1)->logs), read);
+        const auto info = changeOne(result);
+        QCOMPARE(info->listOrder.take(info->logs), noted);
+        QVERIFY(!info->listOrder.take(info->logs)); // taken
+
+        const auto again = decoded(text);
+        const auto changed = changeOne(again);
+        sortSessionLogEntries(again->sessionLog);
+        QCOMPARE(orders(changed->logs), sorted);
+        // The sessions left as read.
+        QList<qint64> readSorted = read;
+        std::sort(readSorted.begin(), readSorted.end());
+        QCOMPARE(orders(again->sessionLog.back()->logs), readSorted);
     }
 };
 

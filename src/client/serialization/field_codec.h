@@ -2,12 +2,15 @@
 
 #include "client/serialization/json_extensions.h"
 #include "client/serialization/json_read.h"
+#include "client/serialization/list_order_notes.h"
 #include "client/serialization/structural_cursor.h"
 #include "util/errors.h"
 
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -302,6 +305,19 @@ private:
     std::vector<std::pair<const void*, std::unique_ptr<detail::RecordArenaBase>>> arenas_;
 };
 
+// Whether the records read one after another came in ascending order; records without an order
+// never do.
+template <class R> struct InOrder {
+    bool ascending = OrderedRecord<R>;
+    std::int64_t last = std::numeric_limits<std::int64_t>::min();
+    void next(const R& record) {
+        if constexpr (OrderedRecord<R>) {
+            ascending &= record.order >= last;
+            last = record.order;
+        }
+    }
+};
+
 // A list: a JSON array, each element read by the element's codec (JSON null is no element).
 // The records of one list are made in one allocation that they share: a session log holds
 // hundreds of thousands of entries, and one allocation each was the largest cost of reading them.
@@ -335,34 +351,45 @@ template <class T> struct FieldCodec<std::vector<T>> {
             }
         }
     }
-    static bool readDirect(StructuralCursor& in, std::vector<T>& out,
-                           const FieldContext& c) requires IsRecordPointer<T>::value {
+    // `ascending`, when given, tells whether the records of a list of ordered records came in
+    // ascending order (one comparison per record while it is at hand; see ListOrderNotes).
+    static bool readDirect(StructuralCursor& in, std::vector<T>& out, const FieldContext& c,
+                           bool* ascending = nullptr) requires IsRecordPointer<T>::value {
         using R = typename T::element_type;
         RecordArenas* const arenas = in.arenas();
         if (arenas == nullptr) {
-            return readDirectCounted(in, out, c);
+            return readDirectCounted(in, out, c, ascending);
         }
         if (!in.consume('[')) {
             return false;
         }
         out.clear();
-        if (in.consume(']')) {
-            return true;
-        }
-        detail::RecordArena<R>& arena = arenas->of<R>();
-        do {
-            R& record = arena.emplace();
-            const detail::RecordBlock<R>* const made = arena.block().get();
-            // A list of the same records inside this one may begin a block: read from the document.
-            if (!FieldCodec<T>::readDirectRecord(in, record, c) || arena.block().get() != made) {
+        InOrder<R> inOrder;
+        if (!in.consume(']')) {
+            detail::RecordArena<R>& arena = arenas->of<R>();
+            do {
+                R& record = arena.emplace();
+                const detail::RecordBlock<R>* const made = arena.block().get();
+                // A list of the same records inside this one may begin a block: read from the
+                // document.
+                if (!FieldCodec<T>::readDirectRecord(in, record, c) || arena.block().get() != made) {
+                    return false;
+                }
+                inOrder.next(record);
+                out.emplace_back(arena.block(), &record);
+            } while (in.consume(','));
+            if (!in.consume(']')) {
                 return false;
             }
-            out.emplace_back(arena.block(), &record);
-        } while (in.consume(','));
-        return in.consume(']');
+        }
+        if (ascending != nullptr) {
+            *ascending = inOrder.ascending;
+        }
+        return true;
     }
     // Without arenas: the list is counted and gets a block of its own.
-    static bool readDirectCounted(StructuralCursor& in, std::vector<T>& out, const FieldContext& c) {
+    static bool readDirectCounted(StructuralCursor& in, std::vector<T>& out, const FieldContext& c,
+                                  bool* ascending) {
         using R = typename T::element_type;
         std::size_t size = 0;
         if (!in.countArray(size)) {
@@ -370,22 +397,29 @@ template <class T> struct FieldCodec<std::vector<T>> {
         }
         in.consume('[');
         out.clear();
-        if (size == 0) {
-            return in.consume(']');
-        }
-        out.reserve(size);
-        const auto block = std::make_shared<detail::RecordBlock<R>>(size);
-        for (std::size_t i = 0; i < size; ++i) {
-            if (i > 0 && !in.consume(',')) {
-                return false;
+        InOrder<R> inOrder;
+        if (size > 0) {
+            out.reserve(size);
+            const auto block = std::make_shared<detail::RecordBlock<R>>(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i > 0 && !in.consume(',')) {
+                    return false;
+                }
+                R& record = block->emplace();
+                if (!FieldCodec<T>::readDirectRecord(in, record, c)) {
+                    return false;
+                }
+                inOrder.next(record);
+                out.emplace_back(block, &record);
             }
-            R& record = block->emplace();
-            if (!FieldCodec<T>::readDirectRecord(in, record, c)) {
-                return false;
-            }
-            out.emplace_back(block, &record);
         }
-        return in.consume(']');
+        if (!in.consume(']')) {
+            return false;
+        }
+        if (ascending != nullptr) {
+            *ascending = inOrder.ascending;
+        }
+        return true;
     }
     static JsonValue write(const std::vector<T>& value, const FieldContext& c) {
         JsonArray out;

@@ -50,8 +50,15 @@ namespace detail {
 template <auto Member> using ModelOf = typename MemberPointerTraits<decltype(Member)>::Class;
 template <auto Member> using TypeOf = typename MemberPointerTraits<decltype(Member)>::Type;
 
+// A list of ordered records of a record that notes their order (see ListOrderNotes).
+template <auto Member>
+concept NotedOrderedList = NotesListOrder<ModelOf<Member>> && IsOrderedList<TypeOf<Member>>::value;
+
 template <auto Member>
 void readRequired(ModelOf<Member>& model, simdjson::dom::element value, const FieldContext& c) {
+    if constexpr (NotedOrderedList<Member>) {
+        model.listOrder.note(model.*Member, false); // the document's reading does not look
+    }
     FieldCodec<TypeOf<Member>>::read(value, model.*Member, c);
 }
 
@@ -68,7 +75,14 @@ concept ReadsDirect = requires(StructuralCursor& in, T& out, const FieldContext&
 
 template <auto Member>
 bool readRequiredDirect(ModelOf<Member>& model, StructuralCursor& in, const FieldContext& c) {
-    return FieldCodec<TypeOf<Member>>::readDirect(in, model.*Member, c);
+    if constexpr (NotedOrderedList<Member>) {
+        bool ascending = false;
+        const bool read = FieldCodec<TypeOf<Member>>::readDirect(in, model.*Member, c, &ascending);
+        model.listOrder.note(model.*Member, read && ascending);
+        return read;
+    } else {
+        return FieldCodec<TypeOf<Member>>::readDirect(in, model.*Member, c);
+    }
 }
 
 template <auto Member>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/serialization/list_order_notes.h"
 #include "client/serialization/serializable_record.h"
 #include "protocol/service/log_entry.h"
 #include "protocol/service/message_log_entry.h"
@@ -20,6 +21,8 @@ struct SessionLogInfo : SerializableRecord<SessionLogInfo> {
     std::vector<std::shared_ptr<QueryLogEntry>> queries;
     std::vector<std::shared_ptr<LogEntry>> logs;
     std::vector<std::shared_ptr<MessageLogEntry>> messages;
+    // Which of the lists above came in order from the reader; not part of the record's JSON.
+    ListOrderNotes listOrder;
 
     static const FieldTable<SessionLogInfo>& fields();
 };
