@@ -27,6 +27,22 @@ void drawAccentRing(const QStyleOption& option, QPainter& painter) {
 
 } // namespace
 
+void CorvaneStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const {
+    // A transient bar fades in and out by itself: drawn as it is at every paint. The parts of a bar
+    // are placed from the origin, not from its rectangle: one drawn elsewhere is drawn as it is.
+    if (control == CC_ScrollBar && option->rect.topLeft().isNull() &&
+        !styleHint(SH_ScrollBar_Transient, option, widget)) {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            scrollBars_.draw(*bar, *painter, [&](const QStyleOptionSlider& at, QPainter& into) {
+                QProxyStyle::drawComplexControl(control, &at, &into, widget);
+            });
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
 void CorvaneStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     if (element == PE_FrameFocusRect) {

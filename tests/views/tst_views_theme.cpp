@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -40,6 +44,22 @@ double edgeContrast(const QImage& image, const QRect& rect, QColor background) {
         best = std::max(best, contrast(image.pixelColor(x, y), background));
     }
     return best;
+}
+
+// A scroll bar drawn by `style` into an image patterned beforehand, so that a pixel the bar leaves
+// alone, or one it blends, shows; clipped to the bar, as its own paint is.
+QImage drawnScrollBar(const QStyle& style, const QStyleOptionSlider& option, const QWidget& widget) {
+    QImage image(option.rect.bottomRight().x() + 8, option.rect.bottomRight().y() + 6,
+                 QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixelColor(x, y, QColor::fromHsv((x * 7 + y * 13) % 360, 200, 120 + (x + y) % 100));
+        }
+    }
+    QPainter painter(&image);
+    painter.setClipRect(option.rect);
+    style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &widget);
+    return image;
 }
 
 } // namespace
@@ -125,6 +145,78 @@ private Q_SLOTS:
         const double ratio = edgeContrast(image, frame, background);
         QVERIFY2(ratio >= 3.0,
                  qPrintable(QStringLiteral("%1 outline contrast %2:1").arg(control).arg(ratio)));
+    }
+
+    // A scroll bar kept as a pixmap shows the pixels the style draws, in every state it is drawn in.
+    void scrollBarsAsTheStyleDrawsThem_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("active"); // the part pressed or under the pointer
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QPoint>("at"); // a bar's own paint draws it at its origin
+        for (const bool dark : {false, true}) {
+            const char* theme = dark ? "dark" : "light";
+            QTest::addRow("vertical at the top, %s", theme)
+                << dark << int(Qt::Vertical) << 0 << int(QStyle::SC_None) << false << true << QPoint();
+            QTest::addRow("vertical halfway, handle hovered, %s", theme)
+                << dark << int(Qt::Vertical) << 50 << int(QStyle::SC_ScrollBarSlider) << false << true
+                << QPoint();
+            QTest::addRow("vertical at the end, down arrow pressed, %s", theme)
+                << dark << int(Qt::Vertical) << 100 << int(QStyle::SC_ScrollBarAddLine) << true << true
+                << QPoint();
+            QTest::addRow("horizontal, handle pressed, %s", theme)
+                << dark << int(Qt::Horizontal) << 30 << int(QStyle::SC_ScrollBarSlider) << true << true
+                << QPoint();
+            QTest::addRow("horizontal, disabled, %s", theme)
+                << dark << int(Qt::Horizontal) << 70 << int(QStyle::SC_None) << false << false << QPoint();
+            QTest::addRow("vertical away from the origin, %s", theme)
+                << dark << int(Qt::Vertical) << 20 << int(QStyle::SC_None) << false << true << QPoint(7, 5);
+        }
+    }
+
+    void scrollBarsAsTheStyleDrawsThem() {
+        QFETCH(bool, dark);
+        QFETCH(int, orientation);
+        QFETCH(int, value);
+        QFETCH(int, active);
+        QFETCH(bool, pressed);
+        QFETCH(bool, enabled);
+        QFETCH(QPoint, at);
+        Theme::apply(dark ? Appearance::dark : Appearance::light);
+        QScrollBar bar(static_cast<Qt::Orientation>(orientation));
+        bar.setRange(0, 100);
+        bar.setPageStep(40);
+        bar.setValue(value);
+        bar.setEnabled(enabled);
+        bar.resize(orientation == Qt::Vertical ? QSize(15, 300) : QSize(260, 15));
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.rect.moveTo(at);
+        option.subControls = QStyle::SC_All;
+        option.orientation = bar.orientation();
+        option.minimum = bar.minimum();
+        option.maximum = bar.maximum();
+        option.sliderPosition = bar.sliderPosition();
+        option.sliderValue = bar.value();
+        option.singleStep = bar.singleStep();
+        option.pageStep = bar.pageStep();
+        if (orientation == Qt::Horizontal) {
+            option.state |= QStyle::State_Horizontal;
+        }
+        option.activeSubControls = static_cast<QStyle::SubControl>(active);
+        if (pressed) {
+            option.state |= QStyle::State_Sunken;
+        } else if (active != QStyle::SC_None) {
+            option.state |= QStyle::State_MouseOver;
+        }
+        QStyle* style = QApplication::style();
+        const auto* proxy = qobject_cast<QProxyStyle*>(style);
+        QVERIFY(proxy && proxy->baseStyle());
+        const QImage expected = drawnScrollBar(*proxy->baseStyle(), option, bar);
+        QCOMPARE(drawnScrollBar(*style, option, bar), expected); // drawn into its pixmap
+        QCOMPARE(drawnScrollBar(*style, option, bar), expected); // from the pixmap kept
     }
 
     void themeModeNames() {

@@ -1,0 +1,60 @@
+#include "theme/scroll_bar_pixmaps.h"
+
+#include <QPainter>
+#include <QStyleOptionSlider>
+
+#include <algorithm>
+#include <utility>
+
+namespace corvane {
+namespace {
+
+constexpr std::size_t kKeptBars = 8;
+
+} // namespace
+
+ScrollBarPixmaps::Key ScrollBarPixmaps::keyOf(const QStyleOptionSlider& option, qreal dpr) {
+    return Key{option.rect.size(),       dpr,
+               int(option.orientation),  int(option.state),
+               int(option.subControls),  int(option.activeSubControls),
+               option.minimum,           option.maximum,
+               option.sliderPosition,    option.sliderValue,
+               option.singleStep,        option.pageStep,
+               option.upsideDown,        int(option.direction),
+               option.palette.cacheKey()};
+}
+
+void ScrollBarPixmaps::draw(const QStyleOptionSlider& option, QPainter& painter, const Draw& draw) {
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const Key key = keyOf(option, dpr);
+    auto it = entries_.begin();
+    while (it != entries_.end() && !(it->key == key)) {
+        ++it;
+    }
+    if (it == entries_.end()) {
+        QPixmap pixmap(option.rect.size() * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter into(&pixmap);
+            // As the widget's painter begins: the same pen, brush, font and hints.
+            into.setPen(painter.pen());
+            into.setBrush(painter.brush());
+            into.setFont(painter.font());
+            into.setBackground(painter.background());
+            into.setRenderHints(painter.renderHints());
+            into.setLayoutDirection(painter.layoutDirection());
+            draw(option, into);
+        }
+        if (entries_.size() >= kKeptBars) {
+            entries_.pop_back();
+        }
+        it = entries_.insert(entries_.begin(), Entry{key, std::move(pixmap)});
+    } else if (it != entries_.begin()) {
+        std::rotate(entries_.begin(), it, it + 1);
+        it = entries_.begin();
+    }
+    painter.drawPixmap(QPoint(0, 0), it->pixmap);
+}
+
+} // namespace corvane
