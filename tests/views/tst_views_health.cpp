@@ -722,6 +722,27 @@ private Q_SLOTS:
         QVERIFY(p.page->toolbar()->spanButton()->hasFocus());
     }
 
+    // A refresh keeps the keyboard on its chart, at the moment it was reading there.
+    void refreshKeepsTheKeyboard() {
+        ClusterPage p;
+        QVERIFY(p.ready());
+        const auto memoryChart = [&p] { return p.page->tiles()[0]->memoryChart()->chart(); };
+        const QPointer<TimeChart> before = memoryChart();
+        before->setFocus(Qt::TabFocusReason);
+        QVERIFY(press(Qt::Key_End));
+        QVERIFY(press(Qt::Key_Left));
+        const QStringList reading = readOuts(p.page->tiles()[0]);
+        QVERIFY(!reading[3].isEmpty());
+        const qsizetype asked = p.server.bodies().size();
+        p.page->toolbar()->refreshButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(p.server.bodies().size() > asked && settled(*p.page) &&
+                                     p.page->tiles().size() == 3 && !before,
+                                 10000);
+        QTRY_VERIFY(memoryChart()->hasFocus());
+        QCOMPARE(readOuts(p.page->tiles()[0]), reading);
+        QCOMPARE(spokenDescription(memoryChart()), reading[3]);
+    }
+
     // The page over the sample server: tiles in order, spans through the menu, refresh.
     void pageAgainstSampleServer() {
         QTemporaryDir projects;

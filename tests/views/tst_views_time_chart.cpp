@@ -406,6 +406,20 @@ private Q_SLOTS:
         QCOMPARE(k.chart->hoveredPosition()->x, 5.0);
     }
 
+    // A cursor set by keys outlasts a move of the window: its popup goes along.
+    void popupFollowsTheWindow() {
+        KeyedChart k;
+        QVERIFY(k.ready());
+        k.press({Qt::Key_Right});
+        QWidget* popup = k.chart->valuePopup();
+        QVERIFY(popup);
+        const QPoint before = popup->pos();
+        const QPoint offset = popup->pos() - k.chart->mapToGlobal(QPoint(0, 0));
+        k.border->move(k.border->pos() + QPoint(40, 30));
+        QTRY_COMPARE(popup->pos(), before + QPoint(40, 30));
+        QCOMPARE(popup->pos() - k.chart->mapToGlobal(QPoint(0, 0)), offset);
+    }
+
     // The zoom keys: + chooses the steps around the cursor as a drag over them does, - and 0 (or
     // Backspace) ask for the wider and the full range.
     void zoomKeys_data() {

@@ -361,6 +361,13 @@ bool TimeChart::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+bool TimeChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == popupWindow_ && event->type() == QEvent::Move) {
+        updatePopup();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TimeChart::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     // + and = share a key, and + is shifted on most layouts.
@@ -497,6 +504,14 @@ void TimeChart::updatePopup() {
         popup_ = new ValuePopup(this);
     }
     popup_->text = readOut_;
+    if (window() != popupWindow_) {
+        // A cursor set by keys stays while the window is moved: the popup goes along.
+        if (popupWindow_) {
+            popupWindow_->removeEventFilter(this);
+        }
+        popupWindow_ = window();
+        popupWindow_->installEventFilter(this);
+    }
     const QFontMetricsF metrics(popup_->font());
     const QSizeF textSize(metrics.horizontalAdvance(popup_->text), metrics.height());
     const QRectF box = timeChartPopupRect(hovered_->x, textSize).translated(box_.area.topLeft());

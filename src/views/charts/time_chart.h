@@ -76,6 +76,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -119,6 +120,7 @@ private:
     ChartCursor* ownCursor_;
     QPointer<ChartCursor> cursor_;
     QPointer<ValuePopup> popup_;
+    QPointer<QWidget> popupWindow_; // the window whose moves the popup follows
 
     // Made once per theme so that painting allocates nothing per step.
     std::vector<QBrush> seriesBrushes_;
