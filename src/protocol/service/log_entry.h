@@ -28,6 +28,8 @@ struct LogEntry : SerializableRecord<LogEntry> {
     std::int64_t order = 0; // position within the session
 
     static const FieldTable<LogEntry>& fields();
+    // Read by its compiled field list (see FieldList) rather than through the table.
+    static bool readDirectInto(LogEntry& record, StructuralCursor& in);
 };
 
 } // namespace corvane

@@ -1,22 +1,28 @@
 #include "protocol/service/message_log_entry.h"
 
+#include "client/serialization/field_list.h"
+
 namespace corvane {
 
+namespace {
+
+using MessageLogEntryFields = FieldList<
+    MessageLogEntry, Field<&MessageLogEntry::id, "id">, Field<&MessageLogEntry::sessionLogId, "sessionLogId">,
+    Field<&MessageLogEntry::serverId, "serverId">, Field<&MessageLogEntry::messageId, "messageId">,
+    Field<&MessageLogEntry::endpoint, "endpoint">, Field<&MessageLogEntry::messageName, "messageName">,
+    Field<&MessageLogEntry::duration, "duration">, Field<&MessageLogEntry::error, "error">,
+    Field<&MessageLogEntry::stackTrace, "stackTrace">, Field<&MessageLogEntry::slow, "slow">,
+    Field<&MessageLogEntry::order, "order">>;
+
+} // namespace
+
 const FieldTable<MessageLogEntry>& MessageLogEntry::fields() {
-    static const FieldTable<MessageLogEntry> table{
-        field<&MessageLogEntry::id>("id"),
-        field<&MessageLogEntry::sessionLogId>("sessionLogId"),
-        field<&MessageLogEntry::serverId>("serverId"),
-        field<&MessageLogEntry::messageId>("messageId"),
-        field<&MessageLogEntry::endpoint>("endpoint"),
-        field<&MessageLogEntry::messageName>("messageName"),
-        field<&MessageLogEntry::duration>("duration"),
-        field<&MessageLogEntry::error>("error"),
-        field<&MessageLogEntry::stackTrace>("stackTrace"),
-        field<&MessageLogEntry::slow>("slow"),
-        field<&MessageLogEntry::order>("order"),
-    };
+    static const FieldTable<MessageLogEntry> table = MessageLogEntryFields::table();
     return table;
+}
+
+bool MessageLogEntry::readDirectInto(MessageLogEntry& record, StructuralCursor& in) {
+    return MessageLogEntryFields::readDirect(record, in);
 }
 
 } // namespace corvane

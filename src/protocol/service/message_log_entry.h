@@ -26,6 +26,8 @@ struct MessageLogEntry : SerializableRecord<MessageLogEntry> {
     std::int64_t order = 0; // position within the session
 
     static const FieldTable<MessageLogEntry>& fields();
+    // Read by its compiled field list (see FieldList) rather than through the table.
+    static bool readDirectInto(MessageLogEntry& record, StructuralCursor& in);
 };
 
 } // namespace corvane

@@ -26,6 +26,8 @@ struct QueryLogEntry : SerializableRecord<QueryLogEntry> {
     std::int64_t order = 0; // position within the session
 
     static const FieldTable<QueryLogEntry>& fields();
+    // Read by its compiled field list (see FieldList) rather than through the table.
+    static bool readDirectInto(QueryLogEntry& record, StructuralCursor& in);
 };
 
 } // namespace corvane

@@ -30,6 +30,8 @@ struct SessionLogEntry : SerializableRecord<SessionLogEntry> {
     DateTime touched; // when the session record was last updated
 
     static const FieldTable<SessionLogEntry>& fields();
+    // Read by its compiled field list (see FieldList) rather than through the table.
+    static bool readDirectInto(SessionLogEntry& record, StructuralCursor& in);
 };
 
 } // namespace corvane

@@ -25,6 +25,8 @@ struct SessionLogInfo : SerializableRecord<SessionLogInfo> {
     ListOrderNotes listOrder;
 
     static const FieldTable<SessionLogInfo>& fields();
+    // Read by its compiled field list (see FieldList) rather than through the table.
+    static bool readDirectInto(SessionLogInfo& record, StructuralCursor& in);
 };
 
 } // namespace corvane

@@ -16,6 +16,8 @@ struct SessionLogResult : SerializableRecord<SessionLogResult> {
     std::vector<std::shared_ptr<SessionLogInfo>> sessionLog;
 
     static const FieldTable<SessionLogResult>& fields();
+    // Read by its compiled field list (see FieldList) rather than through the table.
+    static bool readDirectInto(SessionLogResult& record, StructuralCursor& in);
 };
 
 } // namespace corvane
