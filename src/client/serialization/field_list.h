@@ -31,12 +31,8 @@ template <std::size_t N> struct FieldKey {
 namespace detail {
 
 // What a field's codec reads: the member, or the value of a std::optional one.
-template <class T> struct ValueOfField {
-    using Type = T;
-};
-template <class T> struct ValueOfField<std::optional<T>> {
-    using Type = T;
-};
+template <class T> struct ValueOfField { using Type = T; };
+template <class T> struct ValueOfField<std::optional<T>> { using Type = T; };
 
 } // namespace detail
 
@@ -61,13 +57,13 @@ template <auto Member, FieldKey Key> struct Field {
         if constexpr (n >= 8) {
             bool same = true;
             [&]<std::size_t... W>(std::index_sequence<W...>) {
-                same = ((load<std::uint64_t>(p + 8 * W) == word<std::uint64_t>(8 * W)) && ...);
+                same = ((load<std::uint64_t>(p + 8 * W) == wordAt<std::uint64_t, 8 * W>)&&...);
             }
             (std::make_index_sequence<n / 8>());
-            return same && load<std::uint64_t>(p + n - 8) == word<std::uint64_t>(n - 8);
+            return same && load<std::uint64_t>(p + n - 8) == wordAt<std::uint64_t, n - 8>;
         } else if constexpr (n >= 4) {
-            return load<std::uint32_t>(p) == word<std::uint32_t>(0) &&
-                   load<std::uint32_t>(p + n - 4) == word<std::uint32_t>(n - 4);
+            return load<std::uint32_t>(p) == wordAt<std::uint32_t, 0> &&
+                   load<std::uint32_t>(p + n - 4) == wordAt<std::uint32_t, n - 4>;
         } else {
             return std::string_view(p, n) == key;
         }
@@ -99,6 +95,8 @@ private:
         }
         return std::bit_cast<Word>(bytes);
     }
+    // Constants: a constexpr function called at run time need not be folded.
+    template <class Word, std::size_t At> static constexpr Word wordAt = word<Word>(At);
 };
 
 // The fields of a record as a compile-time list: the one description of the record, from which

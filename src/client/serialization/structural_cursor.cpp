@@ -58,32 +58,6 @@ char* appendUtf8(char* out, std::uint32_t cp) {
 
 } // namespace
 
-bool StructuralCursor::readInt(std::int64_t& out) {
-    if (k_ >= end_) {
-        return false;
-    }
-    const char* p = text_ + at_[k_];
-    const bool negative = *p == '-';
-    const char* digits = negative ? p + 1 : p;
-    // Nineteen digits fit unsigned 64 bits; a longer run wraps and is refused by its length.
-    const char* q = digits;
-    std::uint64_t value = 0;
-    for (unsigned digit = 0; (digit = static_cast<unsigned char>(*q - '0')) < 10; ++q) {
-        value = value * 10 + digit;
-    }
-    const std::size_t length = static_cast<std::size_t>(q - digits);
-    // No digits, a leading zero, a fraction or exponent, a negative zero (which the document reader
-    // may hold as a real) or beyond the signed range: the document reader's.
-    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
-    if (length == 0 || length > 19 || (*digits == '0' && length > 1) || !endsToken(*q) ||
-        (negative && value == 0) || value > largest + (negative ? 1 : 0)) {
-        return false;
-    }
-    out = negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
-    ++k_;
-    return true;
-}
-
 bool StructuralCursor::readDouble(double& out) {
     if (k_ >= end_) {
         return false;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -58,8 +60,32 @@ public:
         return false;
     }
     // A whole number within the signed 64-bit range (beyond it the document reader's range rules
-    // apply).
-    bool readInt(std::int64_t& out);
+    // apply). Inline: records hold several, and a call costs as much as reading one.
+    [[gnu::always_inline]] bool readInt(std::int64_t& out) {
+        if (k_ >= end_) {
+            return false;
+        }
+        const char* p = text_ + at_[k_];
+        const bool negative = *p == '-';
+        const char* digits = negative ? p + 1 : p;
+        // Nineteen digits fit unsigned 64 bits; a longer run wraps and is refused by its length.
+        const char* q = digits;
+        std::uint64_t value = 0;
+        for (unsigned digit = 0; (digit = static_cast<unsigned char>(*q - '0')) < 10; ++q) {
+            value = value * 10 + digit;
+        }
+        const std::size_t length = static_cast<std::size_t>(q - digits);
+        // No digits, a leading zero, a fraction or exponent, a negative zero (which the document reader
+        // may hold as a real) or beyond the signed range: the document reader's.
+        constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+        if (length == 0 || length > 19 || (*digits == '0' && length > 1) || !endsToken(*q) ||
+            (negative && value == 0) || value > largest + (negative ? 1 : 0)) {
+            return false;
+        }
+        out = negative ? static_cast<std::int64_t>(0 - value) : static_cast<std::int64_t>(value);
+        ++k_;
+        return true;
+    }
     // Any number as a real (3 reads as 3.0), within the double range and short of its largest
     // finite magnitude (which stands for infinity in rewritten answers).
     bool readDouble(double& out);
@@ -115,9 +141,18 @@ private:
         return true;
     }
 
-    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    [[gnu::always_inline]] static bool isSpace(char c) {
+        return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    }
     // What may follow a number or literal in a text this cursor accepts.
-    static bool endsToken(char c) { return isSpace(c) || c == ',' || c == '}' || c == ']' || c == ':'; }
+    [[gnu::always_inline]] static bool endsToken(char c) { return tokenEnds[static_cast<unsigned char>(c)]; }
+    static constexpr std::array<bool, 256> tokenEnds = [] {
+        std::array<bool, 256> ends{};
+        for (const char c : {' ', '\n', '\r', '\t', ',', '}', ']', ':'}) {
+            ends[static_cast<unsigned char>(c)] = true;
+        }
+        return ends;
+    }();
     // Resolves the escapes of text (whose first `plain` bytes hold none) where it stands; its new
     // length, or npos for an escape left to the document reader.
     static std::size_t unescapeInPlace(char* text, std::size_t size, std::size_t plain);
