@@ -153,14 +153,12 @@ bool StructuralCursor::readString(std::string& out) {
     if (!textToken(content)) {
         return false;
     }
-    // Copied first, then looked at for escapes: the copy reads the text in wide strides, and the
-    // look then finds it in the cache.
+    const std::size_t plain = firstBackslash(content);
     if (out.empty()) {
         out = std::string(content); // a fresh record: constructing is cheaper than replacing
     } else {
         out.assign(content);
     }
-    const std::size_t plain = firstBackslash(out);
     if (plain != npos) {
         const std::size_t length = unescapeInPlace(out.data(), out.size(), plain);
         if (length == npos) {

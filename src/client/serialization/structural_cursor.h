@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -156,30 +157,29 @@ private:
     // Resolves the escapes of text (whose first `plain` bytes hold none) where it stands; its new
     // length, or npos for an escape left to the document reader.
     static std::size_t unescapeInPlace(char* text, std::size_t size, std::size_t plain);
-    // Where text holds its first backslash; npos when it has none. A short text is looked at a word
-    // at a time, which beats a call.
+    // Where text, a part of the JSON text (which the padding follows), holds its first backslash;
+    // npos when it has none. A short text is looked at a word at a time, its last word read past its
+    // end and the bytes there left out, which beats a call and a byte loop.
     static std::size_t firstBackslash(std::string_view text) {
-        if (text.size() >= 32) {
-            const void* at = std::memchr(text.data(), '\\', text.size());
+        const std::size_t n = text.size();
+        if (n >= 32) {
+            const void* at = std::memchr(text.data(), '\\', n);
             return at == nullptr ? npos
                                  : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
         }
         constexpr std::uint64_t ones = 0x0101010101010101;
         constexpr std::uint64_t highs = 0x8080808080808080;
-        const char* p = text.data();
-        const std::size_t n = text.size();
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
+        for (std::size_t i = 0; i < n; i += 8) {
             std::uint64_t word;
-            std::memcpy(&word, p + i, sizeof word);
+            std::memcpy(&word, text.data() + i, sizeof word);
             const std::uint64_t x = word ^ (ones * '\\');
-            if (((x - ones) & ~x & highs) != 0) {
-                break;
+            // The lowest flagged byte is the first backslash (a borrow only flags bytes above one).
+            std::uint64_t found = (x - ones) & ~x & highs;
+            if (n - i < 8) {
+                found &= (std::uint64_t{1} << (8 * (n - i))) - 1;
             }
-        }
-        for (; i < n; ++i) {
-            if (p[i] == '\\') {
-                return i;
+            if (found != 0) {
+                return i + static_cast<std::size_t>(std::countr_zero(found)) / 8;
             }
         }
         return npos;
