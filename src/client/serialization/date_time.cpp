@@ -174,18 +174,27 @@ constexpr WordPattern wireSeconds = WordPattern::of(":DD.DDDZ");
 constexpr WordPattern wireSecondsLong = WordPattern::of(":DD.DDDD");
 constexpr WordPattern wireMicros = WordPattern::of(".DDDDDDZ"); // bytes 19..26 of the long form
 
+// The day of the last wire form read on this thread, by its first ten bytes: a session log's
+// date-times mostly share their day, whose checks and calendar arithmetic are then skipped.
+struct WireDay {
+    std::uint64_t head = 0; // bytes 0..7
+    std::uint16_t tail = 0; // bytes 8..9
+    bool known = false;
+    std::int64_t days = 0;
+};
+thread_local WireDay lastWireDay;
+
 // The form this code and servers write, 2024-03-05T14:07:09.250Z or with six fraction digits, read
 // without the general parser: session logs carry two date-times per entry.
 bool parseWireForm(std::string_view s, std::int64_t& out) {
     const std::size_t n = s.size();
     const char* p = s.data();
     if (n == 24) {
-        if (!wireDate.matches(p) || !wireTime.matches(p + 8) || !wireSeconds.matches(p + 16)) {
+        if (!wireTime.matches(p + 8) || !wireSeconds.matches(p + 16)) {
             return false;
         }
     } else if (n == 27) {
-        if (!wireDate.matches(p) || !wireTime.matches(p + 8) || !wireSecondsLong.matches(p + 16) ||
-            !wireMicros.matches(p + 19)) {
+        if (!wireTime.matches(p + 8) || !wireSecondsLong.matches(p + 16) || !wireMicros.matches(p + 19)) {
             return false;
         }
     } else {
@@ -194,22 +203,34 @@ bool parseWireForm(std::string_view s, std::int64_t& out) {
     const auto digit = [p](std::size_t i) {
         return static_cast<int>(static_cast<unsigned char>(p[i])) - '0';
     };
+    std::uint64_t head;
+    std::uint16_t tail;
+    std::memcpy(&head, p, sizeof head);
+    std::memcpy(&tail, p + 8, sizeof tail);
+    WireDay& day = lastWireDay;
+    if (!day.known || day.head != head || day.tail != tail) {
+        if (!wireDate.matches(p)) {
+            return false;
+        }
+        const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+        const int month = digit(5) * 10 + digit(6);
+        const int dayOfMonth = digit(8) * 10 + digit(9);
+        if (month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > daysInMonth(year, month)) {
+            return false;
+        }
+        day = WireDay{head, tail, true, wireDaysFromCivil(year, month, dayOfMonth)};
+    }
     std::int64_t micros = (digit(20) * 100 + digit(21) * 10 + digit(22)) * std::int64_t{1000};
     if (n == 27) {
         micros += digit(23) * 100 + digit(24) * 10 + digit(25);
     }
-    const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
-    const int month = digit(5) * 10 + digit(6);
-    const int day = digit(8) * 10 + digit(9);
     const int hour = digit(11) * 10 + digit(12);
     const int minute = digit(14) * 10 + digit(15);
     const int second = digit(17) * 10 + digit(18);
-    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 ||
-        second > 59) {
+    if (hour > 23 || minute > 59 || second > 59) {
         return false;
     }
-    const std::int64_t seconds =
-        ((wireDaysFromCivil(year, month, day) * 24 + hour) * 60 + minute) * 60 + second;
+    const std::int64_t seconds = ((day.days * 24 + hour) * 60 + minute) * 60 + second;
     out = seconds * microsPerSecond + micros;
     return true;
 }

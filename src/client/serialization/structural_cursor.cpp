@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace corvane {
 
@@ -155,7 +156,15 @@ bool StructuralCursor::readString(std::string& out) {
     }
     const std::size_t plain = firstBackslash(content);
     if (out.empty()) {
-        out = std::string(content); // a fresh record: constructing is cheaper than replacing
+        // A fresh record: made in place, one copy, rather than a temporary moved in (which copies
+        // a short text twice) or a replacement.
+        std::destroy_at(&out);
+        try {
+            std::construct_at(&out, content.data(), content.size());
+        } catch (...) {
+            std::construct_at(&out);
+            throw;
+        }
     } else {
         out.assign(content);
     }
