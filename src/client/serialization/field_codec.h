@@ -50,7 +50,8 @@ template <> struct FieldCodec<std::int64_t> {
     static void read(simdjson::dom::element v, std::int64_t& out, const FieldContext& c) {
         out = readJsonInt(v, c.key);
     }
-    static bool readDirect(StructuralCursor& in, std::int64_t& out, const FieldContext&) {
+    [[gnu::always_inline]] static bool readDirect(StructuralCursor& in, std::int64_t& out,
+                                                  const FieldContext&) {
         return in.readInt(out);
     }
     static JsonValue write(std::int64_t value, const FieldContext&) { return JsonValue(value); }
@@ -61,7 +62,7 @@ template <> struct FieldCodec<double> {
     static void read(simdjson::dom::element v, double& out, const FieldContext& c) {
         out = readJsonDouble(v, c.key);
     }
-    static bool readDirect(StructuralCursor& in, double& out, const FieldContext&) {
+    [[gnu::always_inline]] static bool readDirect(StructuralCursor& in, double& out, const FieldContext&) {
         return in.readDouble(out);
     }
     static JsonValue write(double value, const FieldContext&) { return JsonValue(value); }
@@ -72,7 +73,9 @@ template <> struct FieldCodec<bool> {
     static void read(simdjson::dom::element v, bool& out, const FieldContext& c) {
         out = readJsonBool(v, c.key);
     }
-    static bool readDirect(StructuralCursor& in, bool& out, const FieldContext&) { return in.readBool(out); }
+    [[gnu::always_inline]] static bool readDirect(StructuralCursor& in, bool& out, const FieldContext&) {
+        return in.readBool(out);
+    }
     static JsonValue write(bool value, const FieldContext&) { return JsonValue(value); }
 };
 
@@ -86,7 +89,8 @@ template <> struct FieldCodec<std::string> {
             out.assign(text);
         }
     }
-    static bool readDirect(StructuralCursor& in, std::string& out, const FieldContext&) {
+    [[gnu::always_inline]] static bool readDirect(StructuralCursor& in, std::string& out,
+                                                  const FieldContext&) {
         return in.readString(out);
     }
     static JsonValue write(const std::string& value, const FieldContext&) { return JsonValue(value); }
