@@ -1,5 +1,6 @@
 #include "client/serialization/structural_cursor.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -169,7 +170,7 @@ bool StructuralCursor::readString(std::string& out) {
         out.assign(content);
     }
     if (plain != npos) {
-        const std::size_t length = unescapeInPlace(out.data(), out.size(), plain);
+        const std::size_t length = unescapeInto(content.data(), content.size(), plain, out.data());
         if (length == npos) {
             return false;
         }
@@ -189,7 +190,7 @@ bool StructuralCursor::readString(std::string_view& out, std::string& scratch) {
         out = content;
     } else {
         scratch.assign(content);
-        const std::size_t length = unescapeInPlace(scratch.data(), scratch.size(), plain);
+        const std::size_t length = unescapeInto(content.data(), content.size(), plain, scratch.data());
         if (length == npos) {
             return false;
         }
@@ -220,25 +221,30 @@ bool StructuralCursor::skipScalar() {
     }
 }
 
-std::size_t StructuralCursor::unescapeInPlace(char* text, std::size_t size, std::size_t plain) {
-    // What is written never runs ahead of what is read: an escape is never shorter than what it
-    // stands for.
-    const char* p = text + plain;
-    const char* const end = text + size;
-    char* w = text + plain;
+std::size_t StructuralCursor::unescapeInto(const char* from, std::size_t size, std::size_t plain, char* to) {
+    // What is written never runs ahead of what is read (an escape is never shorter than what it
+    // stands for), so `to` needs no more room than `size`.
+    const char* p = from + plain;
+    const char* const end = from + size;
+    char* w = to + plain;
     for (;;) {
-        // Eight bytes at a time up to the next escape; a word is written only once it is known to
-        // hold none, so no byte is overwritten before it is read.
+        // Eight bytes at a time; a word with a backslash is written whole too (its bytes from the
+        // backslash on are written again later) and the text is taken up to the backslash.
         constexpr std::uint64_t ones = 0x0101010101010101;
         constexpr std::uint64_t highs = 0x8080808080808080;
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
+            std::memcpy(w, &word, sizeof word);
             const std::uint64_t x = word ^ (ones * '\\');
-            if (((x - ones) & ~x & highs) != 0) {
+            // The lowest flagged byte is the first backslash (a borrow only flags bytes above one).
+            const std::uint64_t found = (x - ones) & ~x & highs;
+            if (found != 0) {
+                const std::size_t plainBytes = static_cast<std::size_t>(std::countr_zero(found)) / 8;
+                p += plainBytes;
+                w += plainBytes;
                 break;
             }
-            std::memmove(w, &word, sizeof word);
             p += 8;
             w += 8;
         }
@@ -304,7 +310,7 @@ std::size_t StructuralCursor::unescapeInPlace(char* text, std::size_t size, std:
             return npos; // not an escape: the document reader's error
         }
     }
-    return static_cast<std::size_t>(w - text);
+    return static_cast<std::size_t>(w - to);
 }
 
 bool StructuralCursor::countArray(std::size_t& count) const {

@@ -154,9 +154,10 @@ private:
         }
         return ends;
     }();
-    // Resolves the escapes of text (whose first `plain` bytes hold none) where it stands; its new
-    // length, or npos for an escape left to the document reader.
-    static std::size_t unescapeInPlace(char* text, std::size_t size, std::size_t plain);
+    // Writes the `size` bytes at `from` (whose first `plain` bytes hold no escape and are already
+    // at `to`) to `to` with their escapes resolved; the length written, or npos for an escape left
+    // to the document reader. `to` holds `size` bytes and is not `from`.
+    static std::size_t unescapeInto(const char* from, std::size_t size, std::size_t plain, char* to);
     // Where text, a part of the JSON text (which the padding follows), holds its first backslash;
     // npos when it has none. A short text is looked at a word at a time, its last word read past its
     // end and the bytes there left out, which beats a call and a byte loop.
