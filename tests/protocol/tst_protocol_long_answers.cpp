@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 using namespace corvane;
 using corvane::service::Protocol;
@@ -158,9 +159,36 @@ private Q_SLOTS:
             {"date with microseconds", "'time':'2024-03-05T14:07:09.251123Z'"},
             {"date in another form", "'time':'2024-03-05 14:07:09+01:00'"},
             {"bad date", "'time':'2024-02-30T14:07:09.251Z'"},
+            // The day of the entries around it, the rest in another form or out of range.
+            {"date of a known day with a space for T", "'time':'2024-03-05 14:07:09.251Z'"},
+            {"date of a known day with a zone", "'time':'2024-03-05T14:07:09.251+01:00'"},
+            {"date of a known day with a bad hour", "'time':'2024-03-05T24:07:09.251Z'"},
+            {"date of a known day with a bad second", "'time':'2024-03-05T14:07:60.251Z'"},
+            {"leap day", "'time':'2024-02-29T14:07:09.251Z'"},
+            {"leap day of a common year", "'time':'2023-02-29T14:07:09.251Z'"},
+            // Keys matched by their length and a few words: neighbours of the fields' own.
+            {"keys of a field's length", "'messageIx':5,'referencf':'x','ordeR':3,'sessionLogIe':4"},
+            {"keys a byte longer or shorter", "'order2':1,'orde':2,'i':3,'idd':4,'stackTrace_':'x'"},
         };
         for (const auto& [name, members] : entryEdges) {
             QTest::newRow(name) << QString::fromStdString(withLogMembers(members)) << true;
+        }
+        // Escapes where a text's words begin and end: a short text's last word is read past its
+        // end, and escapes are resolved a word at a time.
+        for (const std::size_t length : {2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40}) {
+            const std::string plain(length - 1, 'x');
+            const std::pair<const char*, std::string> texts[] = {
+                {"escape last", plain.substr(1) + "\\n"},
+                {"escape first", "\\t" + plain.substr(1)},
+                {"quote last", plain.substr(1) + "\\\""},
+                {"no escape", plain + "y"},
+            };
+            for (const auto& [where, text] : texts) {
+                QTest::newRow(qPrintable(QStringLiteral("text of %1, %2").arg(length).arg(where)))
+                    << QString::fromStdString(
+                           withLogMembers("'error':'" + text + "','stackTrace':'" + text + "'"))
+                    << true;
+            }
         }
         const std::string queryOf = session.substr(0, session.find("\"duration\":0.001"));
         const char* const reals[] = {"0.1",

@@ -195,6 +195,54 @@ private Q_SLOTS:
         }
     }
 
+    // The wire form reuses the day of the last one read: a text read after another gives what it
+    // gives alone.
+    void readsWireDateTimesAfterOthers_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("utc"); // empty: a FormatError
+        QTest::newRow("same day") << "2024-03-05T14:07:09.250Z"
+                                  << "2024-03-05T00:00:00.000Z"
+                                  << "2024-03-05T00:00:00.000Z";
+        QTest::newRow("same day, microseconds") << "2024-03-05T14:07:09.250Z"
+                                                << "2024-03-05T23:59:59.999999Z"
+                                                << "2024-03-05T23:59:59.999999Z";
+        QTest::newRow("same day, bad hour") << "2024-03-05T14:07:09.250Z"
+                                            << "2024-03-05T24:00:00.000Z"
+                                            << "";
+        QTest::newRow("same day, space") << "2024-03-05T14:07:09.250Z"
+                                         << "2024-03-05 14:07:09.250Z"
+                                         << "2024-03-05T14:07:09.250Z";
+        QTest::newRow("next day") << "2024-03-05T14:07:09.250Z"
+                                  << "2024-03-06T14:07:09.250Z"
+                                  << "2024-03-06T14:07:09.250Z";
+        QTest::newRow("other year, same month and day") << "2024-03-05T14:07:09.250Z"
+                                                        << "2023-03-05T14:07:09.250Z"
+                                                        << "2023-03-05T14:07:09.250Z";
+        QTest::newRow("after a day that does not exist") << "2023-02-29T00:00:00.000Z"
+                                                         << "2023-02-29T00:00:01.000Z"
+                                                         << "";
+        QTest::newRow("after a bad hour of a leap day") << "2024-02-29T25:00:00.000Z"
+                                                        << "2024-02-29T01:00:00.000Z"
+                                                        << "2024-02-29T01:00:00.000Z";
+    }
+
+    void readsWireDateTimesAfterOthers() {
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QString, utc);
+        try {
+            DateTime::parse(before.toStdString());
+        } catch (const FormatError&) {
+            // Read only for what it leaves behind.
+        }
+        if (utc.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, DateTime::parse(text.toStdString()));
+        } else {
+            QCOMPARE(QString::fromStdString(DateTime::parse(text.toStdString()).toUtcString()), utc);
+        }
+    }
+
     void validatesUuids_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("canonical"); // empty: a FormatError
