@@ -69,15 +69,16 @@ template <auto Member, FieldKey Key> struct Field {
         }
     }
 
-    // The value at the cursor into the member, as FieldTable::readDirect reads it.
+    // The value at the cursor into the member, and a null clearing it: the table's own readings
+    // of the field, called straight.
     [[gnu::always_inline]] static bool readDirect(Model& model, StructuralCursor& in) {
         if constexpr (IsOptional<Type>::value) {
-            return FieldCodec<Read>::readDirect(in, (model.*Member).emplace(), context);
+            return detail::readOptionalDirect<Member>(model, in, context);
         } else {
-            return FieldCodec<Read>::readDirect(in, model.*Member, context);
+            return detail::readRequiredDirect<Member>(model, in, context);
         }
     }
-    static void clear(Model& model) { model.*Member = Type{}; }
+    [[gnu::always_inline]] static void clear(Model& model) { detail::clearMember<Member>(model); }
 
 private:
     static constexpr FieldContext context{key, {}};

@@ -74,7 +74,8 @@ concept ReadsDirect = requires(StructuralCursor& in, T& out, const FieldContext&
 };
 
 template <auto Member>
-bool readRequiredDirect(ModelOf<Member>& model, StructuralCursor& in, const FieldContext& c) {
+[[gnu::always_inline]] inline bool readRequiredDirect(ModelOf<Member>& model, StructuralCursor& in,
+                                                      const FieldContext& c) {
     if constexpr (NotedOrderedList<Member>) {
         bool ascending = false;
         const bool read = FieldCodec<TypeOf<Member>>::readDirect(in, model.*Member, c, &ascending);
@@ -86,7 +87,8 @@ bool readRequiredDirect(ModelOf<Member>& model, StructuralCursor& in, const Fiel
 }
 
 template <auto Member>
-bool readOptionalDirect(ModelOf<Member>& model, StructuralCursor& in, const FieldContext& c) {
+[[gnu::always_inline]] inline bool readOptionalDirect(ModelOf<Member>& model, StructuralCursor& in,
+                                                      const FieldContext& c) {
     using Inner = typename TypeOf<Member>::value_type;
     return FieldCodec<Inner>::readDirect(in, (model.*Member).emplace(), c);
 }
