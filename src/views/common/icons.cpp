@@ -1,5 +1,6 @@
 #include "views/common/icons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -182,11 +183,77 @@ QPixmap Icons::pixmap(Kind kind, const QColor& color, int size, qreal devicePixe
     return pixmap;
 }
 
-QIcon Icons::icon(Kind kind, const QColor& color, int size) {
-    QIcon icon;
-    icon.addPixmap(pixmap(kind, color, size, 1.0));
-    icon.addPixmap(pixmap(kind, color, size, 2.0));
-    return icon;
+namespace {
+
+// Answers as an icon holding the pixmaps for ratios 1 and 2 would, but draws a pixmap only when a
+// request needs it: a screen of ratio 1 never asks for the larger one (four times the pixels), and
+// an icon of a widget not yet shown draws nothing, so the opening page's icons cost its first frame
+// less. The pixmaps drawn so far sit in an ordinary icon that makes every choice (size, state, the
+// disabled look): a request that fits `size` device pixels is answered from the ratio 1 pixmap there
+// as it was with both present, a larger one gets both.
+class SymbolIconEngine : public QIconEngine {
+public:
+    SymbolIconEngine(Icons::Kind kind, const QColor& color, const QColor& onColor, int size)
+        : kind_(kind)
+        , color_(color)
+        , onColor_(onColor)
+        , size_(size) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        drawFor(rect.size() * painter->device()->devicePixelRatio(), state);
+        drawn_.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        drawFor(size, state);
+        return drawn_.actualSize(size, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        drawFor(size, state);
+        return drawn_.pixmap(size, 1.0, mode, state);
+    }
+
+    // What QIcon asks for at a ratio above 1: `size` in device pixels.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        drawFor(size, state);
+        return drawn_.pixmap(size / scale, scale, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(size_, size_), QSize(size_, size_) * 2};
+    }
+
+    QString key() const override { return QStringLiteral("corvane-symbol"); }
+    QIconEngine* clone() const override { return new SymbolIconEngine(*this); }
+
+private:
+    void drawFor(const QSize& deviceSize, QIcon::State state) {
+        const bool on = state == QIcon::On && onColor_.isValid();
+        const bool fits = deviceSize.width() <= size_ && deviceSize.height() <= size_;
+        for (const qreal ratio : {1.0, 2.0}) {
+            const int bit = (ratio > 1.0 ? 1 : 0) + (on ? 2 : 0);
+            if ((ratio > 1.0 && fits) || (drawnMask_ & (1 << bit)) != 0) {
+                continue;
+            }
+            drawnMask_ |= 1 << bit;
+            drawn_.addPixmap(Icons::pixmap(kind_, on ? onColor_ : color_, size_, ratio), QIcon::Normal,
+                             on ? QIcon::On : QIcon::Off);
+        }
+    }
+
+    Icons::Kind kind_;
+    QColor color_;
+    QColor onColor_;
+    int size_;
+    QIcon drawn_;
+    int drawnMask_ = 0;
+};
+
+} // namespace
+
+QIcon Icons::icon(Kind kind, const QColor& color, int size, const QColor& onColor) {
+    return QIcon(new SymbolIconEngine(kind, color, onColor, size));
 }
 
 } // namespace corvane

@@ -34,7 +34,9 @@ public:
 
     // A pixmap of size x size logical pixels at the given device pixel ratio.
     static QPixmap pixmap(Kind kind, const QColor& color, int size, qreal devicePixelRatio = 2.0);
-    static QIcon icon(Kind kind, const QColor& color, int size);
+    // An icon of size x size logical pixels with a pixmap for device pixel ratios 1 and 2, each
+    // drawn when first asked for. With `onColor` valid the checked (On) state has that colour.
+    static QIcon icon(Kind kind, const QColor& color, int size, const QColor& onColor = QColor());
 };
 
 } // namespace corvane
