@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace corvane {
@@ -163,14 +164,20 @@ SessionLogFilterPanel::SessionLogFilterPanel(AppState& state, QWidget* parent)
     connect(slow_, &QCheckBox::toggled, this, [&filter](bool on) { filter.setSlow(on); });
     connect(error_, &QCheckBox::toggled, this, [&filter](bool on) { filter.setError(on); });
     connect(&filter, &SessionLogFilterState::choicesChanged, this, &SessionLogFilterPanel::showChoices);
-    connect(&state_.protocolInfoProvider(), &CellBase::changed, this, &SessionLogFilterPanel::showCatalogue);
     showChoices();
 }
 
+void SessionLogFilterPanel::askForCatalogue() {
+    catalogueAsked_ = true;
+    connect(&state_.protocolInfoProvider(), &CellBase::changed, this, &SessionLogFilterPanel::showCatalogue);
+    showCatalogue();
+}
+
 void SessionLogFilterPanel::showCatalogue() {
-    const AsyncValue<ProtocolInfo>& loaded = state_.protocolInfoProvider().get();
-    // While the catalogue loads or when it failed, both drop-downs offer only "Any".
-    const ProtocolInfo& catalogue = loaded.hasData() ? loaded.value() : ProtocolInfo::empty();
+    const AsyncValue<ProtocolInfo>* loaded = catalogueAsked_ ? &state_.protocolInfoProvider().get() : nullptr;
+    // Until the catalogue is asked for, while it loads and when it failed, both drop-downs offer
+    // only "Any".
+    const ProtocolInfo& catalogue = loaded && loaded->hasData() ? loaded->value() : ProtocolInfo::empty();
     const SessionLogFilterState& filter = state_.sessionLogFilter;
     setItems(endpoint_, catalogue.endpoints, filter.endpoint());
     static const std::vector<std::string> none;
@@ -196,13 +203,7 @@ void SessionLogFilterPanel::restyleIcons() {
     const QColor color = palette().color(QPalette::ButtonText);
     refresh_->setIcon(Icons::icon(Icons::Kind::refresh, color, kIconSize));
     // Green while following, so the state reads at a glance.
-    QIcon follow;
-    for (const qreal ratio : {1.0, 2.0}) {
-        follow.addPixmap(Icons::pixmap(Icons::Kind::follow, color, 16, ratio), QIcon::Normal, QIcon::Off);
-        follow.addPixmap(Icons::pixmap(Icons::Kind::follow, DesktopColors::of(*this).green.text, 16, ratio),
-                         QIcon::Normal, QIcon::On);
-    }
-    follow_->setIcon(follow);
+    follow_->setIcon(Icons::icon(Icons::Kind::follow, color, 16, DesktopColors::of(*this).green.text));
     logSettings_->setIcon(Icons::icon(Icons::Kind::settings, color, 16));
     QColor muted = palette().color(QPalette::PlaceholderText);
     searchIcon_->setIcon(Icons::icon(Icons::Kind::search, muted, 16));
@@ -247,6 +248,12 @@ void SessionLogFilterPanel::changeEvent(QEvent* event) {
 }
 
 void SessionLogFilterPanel::paintEvent(QPaintEvent*) {
+    // The catalogue fills drop-downs that are closed in the bar's first frame: asked for after that
+    // frame, its request, the server's answer and the reading of it (~1 ms) stay out of it.
+    if (!catalogueSoon_) {
+        catalogueSoon_ = true;
+        QTimer::singleShot(0, this, &SessionLogFilterPanel::askForCatalogue);
+    }
     QPainter p(this);
     p.setPen(Theme::divider(palette()));
     p.drawLine(0, height() - 1, width(), height() - 1);

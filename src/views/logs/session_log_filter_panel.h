@@ -51,6 +51,8 @@ protected:
 
 private:
     void showChoices();
+    // From the bar's first paint on, the drop-downs offer the endpoints of the server's catalogue.
+    void askForCatalogue();
     void showCatalogue();
     void restyleIcons();
 
@@ -68,6 +70,8 @@ private:
     QAction* searchIcon_;  // the magnifier before the text
     QAction* clearSearch_; // after the text, shown while there is text
     QLabel* count_;
+    bool catalogueSoon_ = false;
+    bool catalogueAsked_ = false;
 };
 
 } // namespace corvane
