@@ -68,6 +68,25 @@ class SessionManager;
 // With the key read ahead: building the window (and the sessions view) while both servers answer,
 // hidden until the session is confirmed: no gain in 25 interleaved starts on 2 cores (1.61 both)
 // or on 13 (1.51 both), since the answers then wait for the build.
+//
+// The UI thread's CPU time to the frame with the sessions, 2 cores, median of 41 traced starts:
+// ~31.8 ms (the bare window's frame: ~20.3). Before main() 9.4-10.7 against 7.4-8.2; QApplication
+// ~6.2, as for the bare window (~15 ms of wall time for both); set-up ~1.2; waiting for the account
+// service ~4.3 ms of wall time with ~1 ms of CPU (each client's first request waits ~2 ms before
+// it starts connecting); building the window ~4; the sessions view ~1.9; show() ~1.3; to the
+// painted frame ~8 (the bare window ~7). The loader's own start-up time (LD_DEBUG=statistics) is 2.3-2.4 M
+// cycles against 1.8 M, ~0.2 ms at 2.6 GHz: the extra symbol relocations are not where the time before main()
+// goes. On 2 cores the machine is busy during start (the server, the X server, the bus and the keyring daemon
+// take the other core), so work moved onto another thread costs as much as it saves. Tried in 101 interleaved
+// pairs on 2 cores and not kept (window / sessions frame):
+//   - the window built in the turn after the stored user is loaded: +1.1 / +0.8 ms. Request
+//     bodies and answers pass through the UI thread's event loop, so they wait for the build;
+//   - connecting ahead when a client is made (QNetworkAccessManager::connectToHost): +2.4 / -0.9;
+//   - the system proxy look-up made once on a pool thread at start (its first call holds the
+//     UI thread 0.6-3.5 ms, later ones ~0.05): +2.1 / +0.7;
+//   - -Wl,-z,now: no change beyond the noise (it binds only the program's own calls; the
+//     libraries stay lazy);
+//   - yaml-cpp linked statically: CPU before main() 9.5 ms against 9.4.
 namespace start_up {
 
 // Before QApplication exists. The account key of `runMode` is read ahead.
