@@ -1,5 +1,6 @@
 #include "theme/scroll_bar_pixmaps.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QStyleOptionSlider>
 
@@ -10,6 +11,18 @@ namespace corvane {
 namespace {
 
 constexpr std::size_t kKeptBars = 8;
+
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -32,11 +45,11 @@ void ScrollBarPixmaps::draw(const QStyleOptionSlider& option, QPainter& painter,
         ++it;
     }
     if (it == entries_.end()) {
-        QPixmap pixmap(option.rect.size() * dpr);
-        pixmap.setDevicePixelRatio(dpr);
-        pixmap.fill(Qt::transparent);
+        QImage image(option.rect.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
         {
-            QPainter into(&pixmap);
+            QPainter into(&image);
             // As the widget's painter begins: the same pen, brush, font and hints.
             into.setPen(painter.pen());
             into.setBrush(painter.brush());
@@ -46,15 +59,20 @@ void ScrollBarPixmaps::draw(const QStyleOptionSlider& option, QPainter& painter,
             into.setLayoutDirection(painter.layoutDirection());
             draw(option, into);
         }
+        // A bar the style covers whole is copied onto the window as it is, not blended pixel by
+        // pixel (which the raster engine also hands to its thread pool).
+        if (isOpaque(image)) {
+            image.reinterpretAsFormat(QImage::Format_RGB32);
+        }
         if (entries_.size() >= kKeptBars) {
             entries_.pop_back();
         }
-        it = entries_.insert(entries_.begin(), Entry{key, std::move(pixmap)});
+        it = entries_.insert(entries_.begin(), Entry{key, std::move(image)});
     } else if (it != entries_.begin()) {
         std::rotate(entries_.begin(), it, it + 1);
         it = entries_.begin();
     }
-    painter.drawPixmap(QPoint(0, 0), it->pixmap);
+    painter.drawImage(QPoint(0, 0), it->image);
 }
 
 } // namespace corvane

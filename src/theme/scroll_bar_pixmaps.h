@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QStyle>
 
 #include <functional>
@@ -11,11 +11,11 @@ class QStyleOptionSlider;
 
 namespace corvane {
 
-// Scroll bars as the style draws them, kept as pixmaps by everything the drawing depends on (size,
+// Scroll bars as the style draws them, kept as images by everything the drawing depends on (size,
 // density, range, position, steps, state, parts under the pointer, palette). Fusion fills a scroll
 // bar's groove and handle with gradients, which the raster engine hands to a thread pool for every
 // paint: most of a table's paint went into its scroll bar, which mostly looks the same as at the
-// last paint (a refilled list starts at the top again). A bar is drawn anew into a pixmap only
+// last paint (a refilled list starts at the top again). A bar is drawn anew into an image only
 // when something it shows has changed; the pixels are the style's own: the bar's first fill
 // covers all of it, so what is drawn over it lands on the same pixels as on the window.
 class ScrollBarPixmaps {
@@ -23,7 +23,7 @@ public:
     using Draw = std::function<void(const QStyleOptionSlider&, QPainter&)>;
 
     // Draws the bar of `option`, whose rectangle is at the origin (as a scroll bar paints itself),
-    // with `painter`: from the pixmap kept for it, or by `draw` into a new one.
+    // with `painter`: from the image kept for it, or by `draw` into a new one.
     void draw(const QStyleOptionSlider& option, QPainter& painter, const Draw& draw);
 
 private:
@@ -47,7 +47,7 @@ private:
     };
     struct Entry {
         Key key;
-        QPixmap pixmap;
+        QImage image;
     };
     static Key keyOf(const QStyleOptionSlider& option, qreal dpr);
 
