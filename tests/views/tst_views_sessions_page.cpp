@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(int(indicator.marks[0]), first);
         QCOMPARE(int(indicator.marks[1]), second);
         QCOMPARE(int(indicator.tone), tone);
-        QCOMPARE(indicator.accessibleText(), spoken);
+        QCOMPARE(SessionStateIndicator::accessibleText(*session), spoken);
         // The model hands the same description to the delegate and the same words to screen readers.
         SessionLogTableModel model({session});
         QCOMPARE(model.index(0, 0).data(SessionLogTableModel::IndicatorRole).value<SessionStateIndicator>(),

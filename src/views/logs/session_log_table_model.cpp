@@ -249,7 +249,7 @@ QVariant SessionLogTableModel::cellData(const QModelIndex& index, int role) cons
             return QVariant::fromValue(SessionStateIndicator::of(session));
         }
         if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
-            return SessionStateIndicator::of(session).accessibleText();
+            return SessionStateIndicator::accessibleText(session);
         }
         return {};
     }

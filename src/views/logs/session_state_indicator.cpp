@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace corvane {
 
 SessionStateIndicator SessionStateIndicator::of(const SessionLogInfo& session) {
@@ -12,9 +14,6 @@ SessionStateIndicator SessionStateIndicator::of(const SessionLogInfo& session) {
     const SessionLogEntry* entry = session.sessionLogEntry.get();
     out.failed = hasError(session);
     out.ownError = entry && entry->error.has_value();
-    for (const auto& message : session.messages) {
-        out.failedMessages += message && message->error ? 1 : 0;
-    }
     out.slow = entry && entry->slow.value_or(false);
     out.open = entry && entry->isOpen.value_or(false);
     int next = 0;
@@ -73,18 +72,22 @@ QRectF SessionStateIndicator::entryRingRect(const QRectF& mark) {
     return mark.adjusted(inset, inset, -inset, -inset);
 }
 
-QString SessionStateIndicator::accessibleText() const {
+QString SessionStateIndicator::accessibleText(const SessionLogInfo& session) {
+    const SessionStateIndicator indicator = of(session);
     QStringList states;
-    if (failed && ownError) {
+    if (indicator.failed && indicator.ownError) {
         states << QStringLiteral("failed");
-    } else if (failed) {
+    } else if (indicator.failed) {
+        const auto failedMessages =
+            std::count_if(session.messages.begin(), session.messages.end(),
+                          [](const auto& message) { return message && message->error; });
         states << (failedMessages == 1 ? QStringLiteral("1 stream message failed")
                                        : QStringLiteral("%1 stream messages failed").arg(failedMessages));
     }
-    if (slow) {
+    if (indicator.slow) {
         states << QStringLiteral("slow");
     }
-    if (open) {
+    if (indicator.open) {
         states << QStringLiteral("open");
     }
     if (states.isEmpty()) {

@@ -33,10 +33,12 @@ struct SessionStateIndicator {
     Tone tone = Tone::green;
     bool failed = false;   // the red mark: the session or one of its stream messages failed
     bool ownError = false; // the session's own error is set (what the server's error filter means)
-    int failedMessages = 0;
     bool slow = false;
     bool open = false;
 
+    // Looks at the session's stream messages up to the first that failed: a table paints the
+    // marks of every row it shows, and each message looked at is a record that is rarely in the
+    // cache.
     static SessionStateIndicator of(const SessionLogInfo& session);
 
     int markCount() const;
@@ -52,9 +54,9 @@ struct SessionStateIndicator {
     static QRectF entryRingRect(const QRectF& mark);
     static constexpr int kEntryIconSize = 10;
     static constexpr qreal kRingWidth = 1.5;
-    // What a screen reader says for the cell: "Session state: failed, slow", or for a session that
-    // failed only through its messages "Session state: 1 stream message failed".
-    QString accessibleText() const;
+    // What a screen reader says for the cell of `session`: "Session state: failed, slow", or for a
+    // session that failed only through its messages "Session state: 1 stream message failed".
+    static QString accessibleText(const SessionLogInfo& session);
 
     bool operator==(const SessionStateIndicator&) const = default;
 };
