@@ -30,6 +30,8 @@ class SessionManager;
 //               its answer, or after 150 ms                                         in the first frame
 //   UI          the window icon                      after the first frame          the icon theme's index costs
 //                                                                                   ~13 ms the frame does not need
+//   UI          the sessions bar's endpoint          after the bar's first paint    its request and answer fell
+//               catalogue (SessionLogFilterPanel)    (its drop-downs are closed)    between the frame and its report
 //   UI          the first-frame report               on request only                scripts/bench times start-up
 // clang-format on
 //
@@ -86,7 +88,11 @@ class SessionManager;
 //     UI thread 0.6-3.5 ms, later ones ~0.05): +2.1 / +0.7;
 //   - -Wl,-z,now: no change beyond the noise (it binds only the program's own calls; the
 //     libraries stay lazy);
-//   - yaml-cpp linked statically: CPU before main() 9.5 ms against 9.4.
+//   - yaml-cpp linked statically: CPU before main() 9.5 ms against 9.4;
+//   - the application font, plain and bold, drawn once (its engines, the ASCII glyphs) in the turn
+//     after the requests went out, while the answers are awaited: +3.0 / +0.4 ms in 81 pairs;
+//   - the page without a project ("No project configured") built when first shown: +0.7 / +0.1 ms
+//     in 81 pairs.
 namespace start_up {
 
 // Before QApplication exists. The account key of `runMode` is read ahead.
