@@ -125,6 +125,10 @@ SessionLogTable::SessionLogTable(SessionLogList sessions, QWidget* parent)
     setShowGrid(false);
     setAlternatingRowColors(true);
     setFrameShape(QFrame::NoFrame);
+    // Without a frame the table is all children that paint every pixel they cover (the rows' panel,
+    // the header, the scroll bars) and a corner it paints itself: nothing of the window shows
+    // through, so its background is not filled first (a whole table's worth of pixels).
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     QHeaderView* header = horizontalHeader();
     header->setStretchLastSection(false);
