@@ -236,7 +236,8 @@ private Q_SLOTS:
                      "Search the sessions = Ctrl+F",
                      "Clear the search = Esc",
                      "Select the previous or next session = Up, Down",
-                     "Move to the next pane: filter bar, table, inspector, status bar = F6",
+                     "Move to the next pane: filter bar, table, inspector, status bar; on the health page: "
+                     "toolbar, charts, status bar = F6",
                      "Move to the previous pane = Shift+F6",
                      "Open the chosen row of the inspector = Return",
                      "Open the focused stack frame in the editor = Return",
@@ -363,6 +364,22 @@ private Q_SLOTS:
             QVERIFY(accessible);
             QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Keyboard shortcuts"));
             QCOMPARE(sheetTable->model()->rowCount(), int(shortcutSheetEntries().size()));
+            // Every action and every key reads whole: a column narrower than its texts on one line
+            // (a narrow screen) wraps them onto rows tall enough, and the sheet fits the screen.
+            const QAbstractItemView& sheetView = *sheetTable; // its size hints are public there
+            const int actionOnOneLine = [&] {
+                QTableView probe;
+                probe.setModel(sheetTable->model());
+                probe.setWordWrap(false);
+                return static_cast<const QAbstractItemView&>(probe).sizeHintForColumn(0);
+            }();
+            QVERIFY(sheetTable->columnWidth(0) >= actionOnOneLine || sheetTable->wordWrap());
+            QVERIFY(sheetTable->columnWidth(1) >= sheetView.sizeHintForColumn(1));
+            for (int row = 0; row < sheetTable->model()->rowCount(); ++row) {
+                QVERIFY2(sheetTable->rowHeight(row) >= sheetView.sizeHintForRow(row),
+                         qPrintable(QString::number(row)));
+            }
+            QVERIFY(sheet->width() <= sheet->screen()->availableGeometry().width());
             if (key == Qt::Key_F1) {
                 QVERIFY(QTest::qWaitForWindowExposed(sheet));
                 grabBoth(*sheet, QStringLiteral("shortcut_sheet"));
