@@ -74,7 +74,8 @@ QString mainShortcutDescription(MainShortcut shortcut) {
     case MainShortcut::appearance:
         return QStringLiteral("Choose the appearance: System, Light or Dark");
     case MainShortcut::nextPane:
-        return QStringLiteral("Move to the next pane: filter bar, table, inspector, status bar; on the health page: toolbar, charts, status bar");
+        return QStringLiteral("Move to the next pane: filter bar, table, inspector, status bar; on the "
+                              "health page: toolbar, charts, status bar");
     case MainShortcut::previousPane:
         return QStringLiteral("Move to the previous pane");
     }
