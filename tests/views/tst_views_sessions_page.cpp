@@ -628,6 +628,8 @@ private Q_SLOTS:
             SessionLogTable* table = page.table();
             table->selectRow(1);
             QTRY_VERIFY(page.inspector()->session());
+            // Laid out for the new session, as the next frame on screen would be.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QVERIFY(saveScreenshot(page, "sessions-page-selected-" + suffix));
         }
         Theme::apply(Appearance::light);
